@@ -1,0 +1,56 @@
+// The note application's state: one instance, owned by the main routine (runNote) and handed
+// to every operation of the application. Integers are 32-bit signed.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "display/cell_screen.h"
+#include "display/input.h"
+
+// Screen layout: 28 x 16 cells from (1, 1). Row 1 is the status row; rows 2-15, columns 3-26
+// are the page, the only part that is saved; the rest is margin.
+constexpr int ScreenCols = 28;
+constexpr int ScreenRows = 16;
+constexpr int PageFirstCol = 3;
+constexpr int PageLastCol = 26;
+constexpr int PageFirstRow = 2;
+constexpr int PageLastRow = 15;
+
+constexpr Colour TextColour = 0x220099;       // writing; the caret's background
+constexpr Colour PaperColour = 0xDDDD88;      // the paper; the caret's foreground
+constexpr Colour StatusColour = 0xFFFF66;     // status row marks and counter
+constexpr Colour ShiftMarkColour = 0x99FF99;  // a cell marked with Shift held
+constexpr Colour CtrlMarkColour = 0xFF9999;   // a cell marked with Ctrl held
+
+// RunState: what happens when the poll loop ends.
+constexpr int RunQuit = 0;
+constexpr int RunReopenOrdinary = 1;
+constexpr int RunReopenOnTop = 2;
+constexpr int RunQuitAfterCopy = 3;
+
+// The data file, open from openNoteFile to closeNoteFile.
+struct NoteFile {
+    std::FILE* handle = nullptr;
+    char buffer[8192];   // writes collect here and go out at every seek and at closing
+};
+
+struct AppState {
+    int RunState = RunQuit;
+    int topMode = 1;              // 1 ordinary window, 2 always on top
+    int counterShown = 0;         // the page counter is on the status row
+    std::string UndoBuffer;       // overwritten characters, oldest first, at most 256
+    std::string CopyText;         // the last collection of marks, or the last pasted text
+    int ctrlMarked = 0;           // the last key arrived with Ctrl held
+    int pageRecord = 1;           // record number of the page's cursor record: 15k - 14
+    int caretCol = 0, caretRow = 0;           // the note's cursor cell
+    int prevCaretCol = 0, prevCaretRow = 0;   // the caret when the current key arrived
+    int winX = 0, winY = 0;       // the window's top-left corner in desktop pixels
+    KeyString key;                // the key being handled in this pass
+    int shiftAtPoll = 0;          // Shift held, sampled right after the key poll
+    int shiftHeld = 0, ctrlHeld = 0;          // Shift and Ctrl held when the key arrived
+    int mouseButtons = 0;         // 1 left, 2 right, 4 middle; -1 inactive or outside
+    bool dragging = false;        // the left button went down on the window, none up since
+    int savedCursorCol = 0, savedCursorRow = 0;   // the text cursor as the key left it
+    NoteFile file;
+};

@@ -1,0 +1,80 @@
+// The character-cell screen: the text layer of the window and the only store of the page text.
+//
+// CellScreen is plain portable state: the surface pixels, one CellRecord per cell, the current
+// colours, the text cursor, an owed scroll and the changed-row marks. It takes no lock of its
+// own. The free functions below are what the application calls: they act on the screen of the
+// open window and take the screen lock around every drawing operation (a clear, a print with
+// all its scrolls), so a refresh shows either none or all of one print.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+// 0xAARRGGBB; the top byte travels with the colour but is never shown.
+using Colour = std::uint32_t;
+
+struct CellRecord {
+    std::uint8_t code;    // code page 437 character last printed into the cell
+    Colour foreground;    // foreground in force when the cell was last written
+    Colour background;    // background in force when the cell was last written
+};
+
+class CellScreen {
+public:
+    // The fresh screen of a new window: width/8 x height/8 cells of the 8x8 set, white on
+    // black, every pixel 0xFF000000, cursor at (1, 1), no scroll owed, all rows changed.
+    CellScreen(int width, int height);
+
+    void setTextGrid(int cols, int rows);
+    void setColour(std::optional<Colour> foreground, std::optional<Colour> background);
+    void locate(int row, int col);
+    void printText(std::string_view text, bool newline);
+    void printNumber(double value, bool newline);
+
+    int cursorRow() const;
+    int cursorCol() const;
+    int cellChar(int col, int row) const;      // 0 outside the grid
+    Colour cellColour(int col, int row) const; // background; 0 outside the grid
+
+    // For the display refresh (window thread, under the screen lock).
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::uint32_t* pixels() const { return pixels_.data(); }
+    // The band of pixel rows changed since the last call; false when none. Clears the marks.
+    bool takeChangedBand(int& firstRow, int& lastRow);
+    void markAllChanged();
+
+    // Sounds the control code 7; returns when the tone ends. Unset: silent.
+    void (*beep)() = nullptr;
+
+private:
+    // Implementation state; see cell_screen.cpp.
+    int width_, height_;
+    int cols_, rows_, glyphHeight_;
+    std::vector<std::uint32_t> pixels_;
+    std::vector<CellRecord> records_;
+    std::vector<std::uint8_t> changedRows_;
+    Colour foreground_ = 0xFFFFFFFF, background_ = 0xFF000000;
+    int row_ = 1, col_ = 1;
+    bool scrollPending_ = false;
+
+    friend struct CellScreenAccess;   // the implementation file's helpers
+};
+
+// The glyphs: 256 x 16 rows, top row first, bit 7 the leftmost pixel.
+extern const std::uint8_t vgaFont8x16[4096];
+
+// ---- The screen of the open window, as the application sees it (application thread only).
+// Without a window they do nothing and read back 0.
+void setTextGrid(int cols, int rows);
+void setColour(std::optional<Colour> foreground, std::optional<Colour> background);
+void locate(int row, int col);
+void printText(std::string_view text, bool newline = false);
+void printNumber(double value, bool newline = false);
+int cursorRow();
+int cursorCol();
+int cellChar(int col, int row);
+Colour cellColour(int col, int row);

@@ -1,0 +1,76 @@
+#include "display/cp437.h"
+
+#include <array>
+
+namespace {
+// The upper half of code page 437, from 0x80.
+constexpr std::array<char16_t, 128> upperHalf = {
+    u'Ç', u'ü', u'é', u'â', u'ä', u'à', u'å', u'ç', u'ê', u'ë', u'è', u'ï', u'î', u'ì', u'Ä', u'Å',
+    u'É', u'æ', u'Æ', u'ô', u'ö', u'ò', u'û', u'ù', u'ÿ', u'Ö', u'Ü', u'¢', u'£', u'¥', u'₧', u'ƒ',
+    u'á', u'í', u'ó', u'ú', u'ñ', u'Ñ', u'ª', u'º', u'¿', u'⌐', u'¬', u'½', u'¼', u'¡', u'«', u'»',
+    u'░', u'▒', u'▓', u'│', u'┤', u'╡', u'╢', u'╖', u'╕', u'╣', u'║', u'╗', u'╝', u'╜', u'╛', u'┐',
+    u'└', u'┴', u'┬', u'├', u'─', u'┼', u'╞', u'╟', u'╚', u'╔', u'╩', u'╦', u'╠', u'═', u'╬', u'╧',
+    u'╨', u'╤', u'╥', u'╙', u'╘', u'╒', u'╓', u'╫', u'╪', u'┘', u'┌', u'█', u'▄', u'▌', u'▐', u'▀',
+    u'α', u'ß', u'Γ', u'π', u'Σ', u'σ', u'µ', u'τ', u'Φ', u'Θ', u'Ω', u'δ', u'∞', u'φ', u'ε', u'∩',
+    u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
+};
+
+void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+}
+
+// Decodes one character at `pos` and advances past it; U+FFFD for a malformed sequence.
+char32_t decodeUtf8(const std::string& text, std::size_t& pos) {
+    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    std::uint8_t lead = byte(pos++);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || lead >= 0xF8) return U'\uFFFD';
+    char32_t ch = lead & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) {
+        if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80) return U'\uFFFD';
+        ch = (ch << 6) | (byte(pos++) & 0x3F);
+    }
+    return ch;
+}
+}  // namespace
+
+char32_t unicodeFromCp437(std::uint8_t code) {
+    return code < 0x80 ? code : upperHalf[code - 0x80];
+}
+
+std::uint8_t cp437FromUnicode(char32_t ch) {
+    if (ch < 0x80) return static_cast<std::uint8_t>(ch);
+    for (std::size_t i = 0; i < upperHalf.size(); ++i) {
+        if (upperHalf[i] == ch) return static_cast<std::uint8_t>(0x80 + i);
+    }
+    return '?';
+}
+
+std::string utf8FromCp437(const std::string& cp437) {
+    std::string out;
+    for (char c : cp437) appendUtf8(out, unicodeFromCp437(static_cast<std::uint8_t>(c)));
+    return out;
+}
+
+std::string cp437FromUtf8(const std::string& utf8) {
+    std::string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        out += static_cast<char>(cp437FromUnicode(decodeUtf8(utf8, pos)));
+    }
+    return out;
+}

@@ -1,0 +1,47 @@
+// Key, mouse and window-event input.
+//
+// Producers run on the window thread (display/win32) or in the stand-in (display/sim), always
+// with the screen lock held; the event queue also takes its own lock, after the screen lock.
+// Consumers (pollKey, isKeyHeld, readMouse, nextEvent, sleepMs) run on the application thread
+// and never wait for input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// "" no key; one byte: a code page 437 character; two bytes: 255 and a PC BIOS extended code.
+using KeyString = std::string;
+
+enum WindowEventType : std::int32_t {
+    KeyDownEvent = 1,
+    KeyUpEvent = 2,
+    KeyRepeatEvent = 3,
+    PointerMoveEvent = 4,
+    ButtonDownEvent = 5,
+    ButtonUpEvent = 6,
+    DoubleClickEvent = 7,
+    WheelEvent = 8,
+    PointerEnterEvent = 9,
+    PointerLeaveEvent = 10,
+    FocusInEvent = 11,
+    FocusOutEvent = 12,
+    CloseRequestEvent = 13,
+    HWheelEvent = 14,
+};
+
+// Five signed 32-bit words; the meaning of word1..word4 depends on the type:
+// key events scanCode, charCode; PointerMoveEvent x, y, dx, dy; button events button;
+// WheelEvent and HWheelEvent the counter after the step.
+struct WindowEvent {
+    std::int32_t type = 0;
+    std::int32_t word1 = 0, word2 = 0, word3 = 0, word4 = 0;
+};
+
+// ---- Consumers: application thread.
+KeyString pollKey();
+bool isKeyHeld(int scanCode);
+// 0 and the mouse state while the window is active and the pointer inside; else 1 and all -1.
+int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip);
+// true and the oldest event moved out (or, without a record, only told); false when empty.
+bool nextEvent(WindowEvent* event);
+void sleepMs(int ms);

@@ -1,0 +1,44 @@
+// The input state the window thread fills and the application thread polls.
+// Guarded by the screen lock, except the event queue, which has its own lock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "display/input.h"
+
+// A ring of 16 codes that holds 15; the oldest is dropped when full. Outlives every window.
+// A code below 256 is a character, 256 and above an extended code in the second byte with
+// 0xFF in the low byte, 0 no key.
+struct KeyBuffer {
+    std::array<std::int32_t, 16> codes{};
+    int writeIndex = 0;
+    int readIndex = 0;
+    bool keyWaiting = false;   // set by every store, cleared by every read and by sleepMs
+};
+
+// A ring of 128 events that holds 127; the oldest is dropped when full. Empty at every open.
+struct EventQueue {
+    std::array<WindowEvent, 128> events{};
+    int head = 0;
+    int tail = 0;
+};
+
+struct MouseState {
+    int x = 0, y = 0;            // client pixels of the last move, each as unsigned 16 bits
+    int wheel = 0;               // 0 at every open
+    int hwheel = 0;
+    int buttons = 0;             // 1 left, 2 right, 4 middle, 8 and 16 the side buttons
+    bool inside = false;         // pointer in the client area at the last message
+    bool tracked = false;        // the pointer's entry has been reported
+    bool firstMove = true;       // set at every open: the next move only remembers
+    int lastScreenX = 0, lastScreenY = 0;
+};
+
+struct InputState {
+    KeyBuffer keys;
+    std::array<std::uint8_t, 128> held{};   // by set-1 scan code, 1 while down
+    MouseState mouse;
+    EventQueue events;
+    bool active = false;                    // the window is the active one and not minimized
+};

@@ -1,0 +1,180 @@
+// The stand-in's window, clock and services.
+#include <cstdio>
+
+#include "display/cp437.h"
+#include "display/display_state.h"
+#include "display/platform.h"
+#include "display/sim/sim.h"
+#include "display/window.h"
+
+namespace {
+
+struct SimState {
+    long long clock = 0;
+    std::function<void(int)> pauseHook;
+    bool keyDown[256] = {};
+    bool open = false;
+    int flags = 0;
+    int opens = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<sim::Rect> monitors{{0, 0, 1024, 768}};
+    int pointerX = 512, pointerY = 384;
+    std::string clipboard;   // UTF-8, as other programs see it
+    bool otherInstance = false;
+    bool raised = false;
+    int beeps = 0;
+    int lockDepth = 0;
+};
+
+SimState& simState() {
+    static SimState state;
+    return state;
+}
+
+const sim::Rect& monitorUnderPointer() {
+    SimState& s = simState();
+    for (const sim::Rect& m : s.monitors) {
+        if (s.pointerX >= m.left && s.pointerX < m.right && s.pointerY >= m.top &&
+            s.pointerY < m.bottom) {
+            return m;
+        }
+    }
+    return s.monitors.front();
+}
+
+void countBeep() { ++simState().beeps; }
+
+}  // namespace
+
+namespace sim {
+
+void reset() {
+    simState() = SimState{};
+    displayState() = DisplayState{};
+}
+
+long long nowMs() { return simState().clock; }
+void onPause(std::function<void(int ms)> hook) { simState().pauseHook = std::move(hook); }
+void holdVirtualKey(int virtualKey, bool down) { simState().keyDown[virtualKey & 0xFF] = down; }
+
+bool windowOpen() { return simState().open; }
+int windowFlags() { return simState().flags; }
+int openCount() { return simState().opens; }
+void windowPos(int& x, int& y) {
+    x = simState().x;
+    y = simState().y;
+}
+void setMonitors(const std::vector<Rect>& monitors) {
+    if (!monitors.empty()) simState().monitors = monitors;
+}
+void setPointer(int x, int y) {
+    simState().pointerX = x;
+    simState().pointerY = y;
+}
+
+const CellScreen* screen() {
+    auto& screen = displayState().screen;
+    return screen ? &*screen : nullptr;
+}
+
+bool writePpm(const std::string& path) {
+    const CellScreen* s = screen();
+    if (!s) return false;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", s->width(), s->height());
+    const std::uint32_t* p = s->pixels();
+    for (int i = 0; i < s->width() * s->height(); ++i) {
+        unsigned char rgb[3] = {static_cast<unsigned char>(p[i] >> 16),
+                                static_cast<unsigned char>(p[i] >> 8),
+                                static_cast<unsigned char>(p[i])};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    return std::fclose(f) == 0;
+}
+
+void setClipboardUtf8(const std::string& text) { simState().clipboard = text; }
+std::string clipboardUtf8() { return simState().clipboard; }
+void setOtherInstanceRunning(bool running) { simState().otherInstance = running; }
+bool otherInstanceRaised() { return simState().raised; }
+void endSession() { displayState().sessionEnding = true; }
+int beepCount() { return simState().beeps; }
+
+}  // namespace sim
+
+// ---- display/window.h
+
+int openWindow(int width, int height, int depth, int, int flags, int) {
+    SimState& s = simState();
+    DisplayState& d = displayState();
+    s.open = false;
+    d.screen.reset();
+    bool depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 15 ||
+                   depth == 16 || depth == 24 || depth == 32;
+    if (width <= 0 || height <= 0 || !depthOk) return 1;
+    if (flags & MaskShaped) flags |= Frameless | NoFullScreenSwitch;
+    d.screen.emplace(width, height);
+    d.screen->beep = soundBeep;
+    d.input.events = EventQueue{};
+    d.input.mouse.buttons = 0;
+    d.input.mouse.wheel = 0;
+    d.input.mouse.firstMove = true;
+    d.input.active = true;
+    const sim::Rect& m = monitorUnderPointer();
+    s.x = m.left + ((m.right - m.left - width) >> 1);
+    s.y = m.top + ((m.bottom - m.top - height) >> 1);
+    s.width = width;
+    s.height = height;
+    s.flags = flags;
+    s.open = true;
+    ++s.opens;
+    return 0;
+}
+
+void readWindowPos(int& x, int& y) {
+    SimState& s = simState();
+    x = s.open ? static_cast<std::int16_t>(s.x) : 0;
+    y = s.open ? static_cast<std::int16_t>(s.y) : 0;
+}
+
+void moveWindowTo(int x, int y) {
+    SimState& s = simState();
+    if (!s.open) return;
+    s.x = x;
+    s.y = y;
+}
+
+bool anyMonitorShows(int x, int y, int width, int height) {
+    for (const sim::Rect& m : simState().monitors) {
+        if (x < m.right && x + width > m.left && y < m.bottom && y + height > m.top) return true;
+    }
+    return false;
+}
+
+short keyState(int virtualKey) {
+    return simState().keyDown[virtualKey & 0xFF] ? static_cast<short>(0x8000) : 0;
+}
+
+void putClipboardText(const std::string& cp437) { simState().clipboard = utf8FromCp437(cp437); }
+std::string clipboardText437() { return cp437FromUtf8(simState().clipboard); }
+
+bool claimNoteFile(const std::string&) {
+    SimState& s = simState();
+    if (s.otherInstance) s.raised = true;
+    return !s.otherInstance;
+}
+
+// ---- display/platform.h
+
+void lockScreen() { ++simState().lockDepth; }
+void unlockScreen() { --simState().lockDepth; }
+void lockEvents() {}
+void unlockEvents() {}
+
+void pauseMs(int ms) {
+    SimState& s = simState();
+    if (s.pauseHook) s.pauseHook(ms);
+    if (ms > 0) s.clock += ms;
+}
+
+void soundBeep() { countBeep(); }

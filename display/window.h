@@ -1,0 +1,39 @@
+// The window and the few system services the application needs.
+//
+// This is the seam between the portable program and its platform. display/win32 implements it
+// for Windows, display/sim for tests. No platform type crosses it. Every function here is
+// called by the application thread only.
+#pragma once
+
+#include <string>
+
+enum WindowFlags : int {
+    NoFullScreenSwitch = 0x04,  // Alt+Enter never switches to full screen
+    Frameless = 0x08,           // pop-up window: no caption, border or system menu
+    MaskShaped = 0x10,          // layered, pixels of 0xFF00FF cut out; implies the two above
+    StayOnTop = 0x20,           // in the topmost band
+};
+
+// Replaces any open window (and its cell screen and event queue) with a new one, centred on
+// the monitor under the pointer. Returns 0 when the window exists, nonzero when it could not
+// be made. MUST return only after the window thread has made the window or given up.
+int openWindow(int width, int height, int depth, int pages, int flags, int refresh);
+// The window's top-left corner in desktop pixels, as signed 16-bit values; 0, 0 without one.
+void readWindowPos(int& x, int& y);
+// Asks for the move and returns at once; the window thread carries it out.
+void moveWindowTo(int x, int y);
+// True when some monitor shows at least one pixel of the rectangle at (x, y) of that size.
+bool anyMonitorShows(int x, int y, int width, int height);
+
+// The system's key state of a virtual key as the application thread sees it while the user
+// holds it: bit 0x8000 set while down. Used for 16 (Shift) and 17 (Ctrl).
+short keyState(int virtualKey);
+
+// The clipboard as text in code page 437. The platform carries it as Unicode text, so other
+// programs read real characters; characters code page 437 lacks read back as "?".
+void putClipboardText(const std::string& cp437);
+std::string clipboardText437();   // "" when the clipboard holds no text or cannot be opened
+
+// One running note per data file. True when this process may use the file at `path`; false
+// when another process already does, whose window has then been brought to the front.
+bool claimNoteFile(const std::string& path);

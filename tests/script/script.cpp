@@ -1,0 +1,1 @@
+// Placeholder: the script runner lands with the note application.

@@ -1,0 +1,2 @@
+// Placeholder: the script runner lands with the note application.
+int main() { return 0; }
