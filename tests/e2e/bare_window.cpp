@@ -1,0 +1,82 @@
+// A bare Win32 window of the note's shape, without the display layer: 224 x 256 pixels, no
+// frame, colour-keyed on 0xFF00FF, centred on the primary screen, every pixel 0xDDDD88 (the
+// paper). It is the yardstick for start-up time and the stand-in while the real window is
+// missing. Usage: bare_window [flags]; flag 0x20 puts it in the topmost band. Esc or a close
+// request ends it with exit code 0.
+#include <windows.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 224;
+constexpr int Height = 256;
+constexpr DWORD Paper = 0xDDDD88;
+constexpr COLORREF MaskKey = RGB(0xFF, 0x00, 0xFF);
+constexpr int StayOnTopFlag = 0x20;
+constexpr char ClassName[] = "vintu_bare_window";
+
+void paintPaper(HWND window) {
+    static const std::vector<DWORD> pixels(Width * Height, Paper);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = Width;
+    info.bmiHeader.biHeight = -Height;   // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    SetDIBitsToDevice(dc, 0, 0, Width, Height, 0, 0, 0, Height, pixels.data(), &info,
+                      DIB_RGB_COLORS);
+    EndPaint(window, &ps);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        paintPaper(window);
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+HWND makeWindow(int flags) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = ClassName;
+    RegisterClassA(&wc);
+    int left = (GetSystemMetrics(SM_CXSCREEN) - Width) >> 1;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - Height) >> 1;
+    DWORD exStyle = WS_EX_LAYERED | ((flags & StayOnTopFlag) ? WS_EX_TOPMOST : 0);
+    HWND window = CreateWindowExA(exStyle, ClassName, "bare_window", WS_POPUP | WS_VISIBLE,
+                                  left, top, Width, Height, nullptr, nullptr, wc.hInstance,
+                                  nullptr);
+    if (!window) return nullptr;
+    SetLayeredWindowAttributes(window, MaskKey, 0, LWA_COLORKEY);
+    SetForegroundWindow(window);
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int flags = argc > 1 ? std::atoi(argv[1]) : 0x10;
+    if (!makeWindow(flags)) return 1;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return 0;
+}
