@@ -1,6 +1,10 @@
 #include "app/selection.h"
 
+#include <algorithm>
 #include <optional>
+
+#include "app/screen_guard.h"
+#include "display/window.h"
 
 namespace {
 
@@ -33,4 +37,83 @@ void redrawCell(const AppState& s, int col, int row) {
 void redrawPage(AppState& s) {
     for (int row = PageLastRow; row >= 1; --row)
         for (int col = 1; col <= ScreenCols; ++col) redrawCell(s, col, row);
+}
+
+namespace {
+
+// The characters of the page's cells that are not paper, line by line from the top. The caret
+// cell counts, its background being TextColour.
+std::string markedText() {
+    std::string text;
+    for (int row = PageFirstRow; row <= PageLastRow; ++row)
+        for (int col = PageFirstCol; col <= PageLastCol; ++col) {
+            locate(row, col);
+            if (cellColour(col, row) != PaperColour) text += static_cast<char>(cellChar(col, row));
+        }
+    return text;
+}
+
+std::string withoutOuterBlanks(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void collectMarks(AppState& s) {
+    if (s.shiftHeld) s.CopyText = markedText();
+    s.ctrlMarked = 0;
+    if (s.ctrlHeld) {
+        s.CopyText = withoutOuterBlanks(markedText());
+        s.ctrlMarked = 1;
+    }
+}
+
+void copyMarks(AppState& s) {
+    copyToClipboard(s.CopyText);
+    if (s.ctrlMarked) s.RunState = RunQuitAfterCopy;
+}
+
+void copyToClipboard(const std::string& text) { putClipboardText(text); }
+
+std::string clipboardText() { return clipboardText437(); }
+
+namespace {
+
+constexpr int LineLength = PageLastCol - PageFirstCol + 1;
+constexpr int MaxLines = PageLastRow - PageFirstRow + 1;
+
+// Prints the next line of a paste at column 3 of the row below the text cursor; false when
+// that row is off the screen or the line did not fit, which ends the paste.
+bool pasteLineBelow(std::string_view line) {
+    int row = cursorRow() + 1;
+    if (row > ScreenRows) return false;
+    locate(row, PageFirstCol);
+    return printWithinScreen(line);
+}
+
+// The first line runs from the caret to column 26, every further one holds 24 bytes from
+// column 3 of the row below; at most 14 lines, the rest is dropped.
+void printPasted(std::string_view text, int caretCol) {
+    std::size_t first = static_cast<std::size_t>(std::max(0, PageLastCol + 1 - caretCol));
+    if (!printWithinScreen(text.substr(0, first))) return;
+    for (int line = 1; line < MaxLines && first < text.size(); ++line) {
+        if (!pasteLineBelow(text.substr(first, LineLength))) return;
+        first += LineLength;
+    }
+}
+
+}  // namespace
+
+void pasteText(AppState& s) {
+    s.CopyText = clipboardText();
+    locate(s.caretRow, s.caretCol);
+    printPasted(s.CopyText, s.caretCol);
+    s.caretCol = cursorCol();
+    s.caretRow = cursorRow();
+    if (s.caretCol > PageLastCol) {
+        s.caretCol = PageFirstCol;
+        s.caretRow += 1;
+    }
 }

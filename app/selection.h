@@ -6,8 +6,17 @@
 
 #include "app/app_state.h"
 
+// After every key: reprints rows 15 up to 1; with Shift or Ctrl held at the key it marks the
+// cell the caret stood on before the key and keeps the other marks, otherwise it wipes them.
 void redrawPage(AppState& s);
+// After drawCaret, for every key: with Shift held CopyText becomes the marked characters of
+// the page; with Ctrl held the same without outer blanks, and ctrlMarked follows Ctrl.
 void collectMarks(AppState& s);
+// Ctrl+Insert and Ctrl+C: CopyText to the clipboard; right after a Ctrl key it ends the note.
+void copyMarks(AppState& s);
+// The clipboard as code page 437 text. Nothing is tested or reported.
 void copyToClipboard(const std::string& text);
 std::string clipboardText();
+// Shift+Insert and Ctrl+Shift+V: the clipboard's text over the page from the caret, 24 bytes a
+// line, never below the bottom row; the caret follows the text cursor.
 void pasteText(AppState& s);
