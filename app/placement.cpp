@@ -1,1 +1,55 @@
 #include "app/placement.h"
+
+#include "display/window.h"
+
+namespace {
+
+constexpr int WindowWidth = 224, WindowHeight = 256;
+constexpr char F2Code = 60;   // F3 is 61: 62 - topMode picks the other mode's key
+
+void moveBy(AppState& s, int dx, int dy) {
+    readWindowPos(s.winX, s.winY);
+    s.winX += dx;
+    s.winY += dy;
+    moveWindowTo(s.winX, s.winY);
+}
+
+}  // namespace
+
+void rightButtonToggle(AppState& s) {
+    if (s.mouseButtons != 2) return;
+    s.key = KeyString{' ', static_cast<char>(F2Code + 2 - s.topMode)};
+}
+
+void switchToOrdinary(AppState& s) {
+    s.RunState = RunReopenOrdinary;
+    s.topMode = 1;
+}
+
+void switchToOnTop(AppState& s) {
+    s.RunState = RunReopenOnTop;
+    s.topMode = 2;
+}
+
+bool middleButtonQuit(AppState& s) {
+    if (s.mouseButtons != 4) return false;
+    s.RunState = RunQuit;
+    return true;
+}
+
+// Each move starts from where the window says it is, not from the sum of earlier moves.
+void dragStep(AppState& s) {
+    WindowEvent event;
+    if (!nextEvent(&event)) return;
+    if (event.type == ButtonDownEvent && event.word1 == 1) s.dragging = true;
+    if (event.type == ButtonUpEvent) s.dragging = false;
+    if (event.type == PointerMoveEvent && s.dragging) moveBy(s, event.word3, event.word4);
+}
+
+// A place that no monitor shows any part of (its monitor is gone) gives way to the place the
+// window opened at, so the note never opens out of sight.
+void restorePlace(AppState& s) {
+    if (!anyMonitorShows(s.winX, s.winY, WindowWidth, WindowHeight))
+        readWindowPos(s.winX, s.winY);
+    moveWindowTo(s.winX, s.winY);
+}
