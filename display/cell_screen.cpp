@@ -1,19 +1,255 @@
-// Placeholder: the cell screen lands with its own change.
+// The character-cell screen. Records are the truth for read-back; pixels follow them, except
+// for a cell last written by a lone code 255, which only gains a line along its bottom.
 #include "display/cell_screen.h"
 
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int cellWidth = 8;
+constexpr int tabWidth = 8;
+constexpr std::uint8_t blank = 32;
+constexpr std::uint8_t loneCode = 255;   // drawn alone, it paints only the bottom pixel row
+
+// Control codes of a print; every other byte shows its glyph.
+enum Control : std::uint8_t { Bell = 7, Backspace = 8, Tab = 9, LineFeed = 10, Return = 13 };
+
+// The glyph rows for a cell height; only the 8x16 set is carried, the others draw blanks
+// (they serve only grids the application clears and never prints into).
+const std::uint8_t* glyphsFor(int cellHeight) {
+    return cellHeight == 16 ? vgaFont8x16 : nullptr;
+}
+
+bool acceptedCell(int w, int h) { return w == cellWidth && (h == 8 || h == 14 || h == 16); }
+
+}  // namespace
+
 CellScreen::CellScreen(int width, int height)
-    : width_(width), height_(height), cols_(width / 8), rows_(height / 8), glyphHeight_(8),
-      pixels_(static_cast<std::size_t>(width) * height, 0xFF000000),
-      records_(static_cast<std::size_t>(cols_) * rows_, CellRecord{32, 0xFFFFFFFF, 0xFF000000}),
-      changedRows_(height, 1) {}
-void CellScreen::setTextGrid(int, int) {}
-void CellScreen::setColour(std::optional<Colour>, std::optional<Colour>) {}
-void CellScreen::locate(int, int) {}
-void CellScreen::printText(std::string_view, bool) {}
-void CellScreen::printNumber(double, bool) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), cols_(width_ / cellWidth),
+      rows_(height_ / 8), glyphHeight_(8), glyphs_(glyphsFor(8)),
+      pixels_(std::size_t(width_) * height_, 0xFF000000),
+      records_(std::size_t(cols_) * rows_, CellRecord{blank, 0xFFFFFFFF, 0xFF000000}),
+      changedRows_(height_, 1) {}
+
+// ---- Grid and colours
+
+void CellScreen::setTextGrid(int cols, int rows) {
+    if (cols <= 0 && rows <= 0) return;
+    const int newCols = cols > 0 ? cols : cols_;
+    const int newRows = rows > 0 ? rows : rows_;
+    if (newCols > 0 && newRows > 0 && acceptedCell(width_ / newCols, height_ / newRows)) {
+        cols_ = newCols;
+        rows_ = newRows;
+        glyphHeight_ = height_ / newRows;
+        glyphs_ = glyphsFor(glyphHeight_);
+        records_.assign(std::size_t(cols_) * rows_, CellRecord{});
+        clear();
+    }
+    row_ = col_ = 1;
+    scrollPending_ = false;
+}
+
+void CellScreen::setColour(std::optional<Colour> foreground, std::optional<Colour> background) {
+    if (foreground) foreground_ = *foreground;
+    if (background) background_ = *background;
+}
+
+void CellScreen::clear() {
+    std::fill(pixels_.begin(), pixels_.end(), background_);
+    std::fill(records_.begin(), records_.end(), CellRecord{blank, foreground_, background_});
+    row_ = col_ = 1;
+    scrollPending_ = false;
+    markAllChanged();
+}
+
+// ---- Cursor
+
+void CellScreen::locate(int row, int col) {
+    scrollPending_ = false;
+    const bool rowOk = row == 0 || (row >= 1 && row <= rows_);
+    const bool colOk = col == 0 || (col >= 1 && col <= cols_);
+    if (!rowOk || !colOk) return;
+    if (row != 0) row_ = row;
+    if (col != 0) col_ = col;
+}
+
 int CellScreen::cursorRow() const { return row_; }
 int CellScreen::cursorCol() const { return col_; }
-int CellScreen::cellChar(int, int) const { return 0; }
-Colour CellScreen::cellColour(int, int) const { return 0; }
-bool CellScreen::takeChangedBand(int&, int&) { return false; }
-void CellScreen::markAllChanged() {}
+
+// ---- Printing
+
+void CellScreen::printText(std::string_view text, bool newline) {
+    if (cols_ == 0 || rows_ == 0) return;
+    if (!text.empty()) printOne(text);
+    if (newline) printOne("\r\n");
+}
+
+void CellScreen::printNumber(double value, bool newline) {
+    char text[40] = " ";
+    const int length = std::snprintf(text + 1, sizeof text - 1, "%.16g", value);
+    if (length <= 0) return;
+    const bool negative = text[1] == '-';
+    printText(std::string_view(text + (negative ? 1 : 0), std::size_t(length) + (negative ? 0 : 1)),
+              newline);
+}
+
+// One print: an owed scroll first, then the bytes, then the end-of-print rules.
+void CellScreen::printOne(std::string_view bytes) {
+    if (scrollPending_) {
+        scrollPending_ = false;
+        row_ = rows_ + 1;
+        col_ = 1;
+        scrollUp(1);
+    }
+    PendingRun run;
+    bool movedAfterRun = false;   // read only when the run is empty, i.e. nothing came after
+    for (const char ch : bytes) {
+        const auto code = static_cast<std::uint8_t>(ch);
+        if (code == Bell) {
+            if (beep) beep();
+        } else if (code == Tab) {
+            addTab(run);
+        } else if (code == Backspace || code == LineFeed || code == Return) {
+            writeRun(run);
+            moveByControl(code);
+            movedAfterRun = true;
+        } else {
+            addToRun(run, code);
+        }
+    }
+    finishPrint(run, movedAfterRun);
+}
+
+// A print that ends just past the bottom-right cell owes its scroll to the next print; any
+// other print that leaves the cursor below the bottom row scrolls at once.
+void CellScreen::finishPrint(PendingRun& run, bool movedAfterRun) {
+    if (run.length > 0) {
+        writeRun(run);
+    } else if (movedAfterRun && row_ > rows_) {
+        scrollUp(row_ - rows_);
+    }
+    if (row_ == rows_ + 1 && col_ == 1) {
+        scrollPending_ = true;
+        row_ = rows_;
+        col_ = cols_;
+    } else if (row_ > rows_) {
+        scrollUp(row_ - rows_);
+    }
+}
+
+void CellScreen::addToRun(PendingRun& run, std::uint8_t code) {
+    if (run.length == PendingRun::limit) writeRun(run);
+    run.bytes[run.length++] = code;
+}
+
+// Blanks up to the next multiple-of-8 stop past the column where the first blank will stand.
+void CellScreen::addTab(PendingRun& run) {
+    const int firstBlankCol = (col_ - 1 + run.length) % cols_ + 1;
+    const int blanks = tabWidth - (firstBlankCol - 1) % tabWidth;
+    for (int i = 0; i < blanks; ++i) addToRun(run, blank);
+}
+
+void CellScreen::moveByControl(std::uint8_t code) {
+    if (code == Backspace) {
+        if (col_ > 1) --col_;
+        return;
+    }
+    col_ = 1;
+    if (code == LineFeed) ++row_;
+}
+
+// Writes the run piece by piece, one piece per grid row; the cursor passes a row end at once.
+void CellScreen::writeRun(PendingRun& run) {
+    const std::uint8_t* bytes = run.bytes;
+    int left = run.length;
+    while (left > 0) {
+        const int piece = std::min(left, cols_ - col_ + 1);
+        if (row_ > rows_) scrollUp(row_ - rows_);
+        drawPiece(bytes, piece);
+        col_ += piece;
+        if (col_ > cols_) {
+            col_ = 1;
+            ++row_;
+        }
+        bytes += piece;
+        left -= piece;
+    }
+    run.length = 0;
+}
+
+void CellScreen::drawPiece(const std::uint8_t* bytes, int length) {
+    const int rowIndex = row_ - 1;
+    if (length == 1 && bytes[0] == loneCode) {
+        paintBottomLine(col_ - 1, rowIndex);
+    } else {
+        for (int i = 0; i < length; ++i) drawCell(col_ - 1 + i, rowIndex, bytes[i]);
+    }
+    markRows(rowIndex * glyphHeight_, glyphHeight_);
+}
+
+void CellScreen::drawCell(int colIndex, int rowIndex, std::uint8_t code) {
+    std::uint32_t* pixel = pixelAt(colIndex * cellWidth, rowIndex * glyphHeight_);
+    const std::uint8_t* glyph = glyphs_ ? glyphs_ + std::size_t(code) * glyphHeight_ : nullptr;
+    for (int y = 0; y < glyphHeight_; ++y, pixel += width_) {
+        const unsigned bits = glyph ? glyph[y] : 0;
+        for (int x = 0; x < cellWidth; ++x)
+            pixel[x] = (bits & (0x80u >> x)) ? foreground_ : background_;
+    }
+    recordAt(colIndex, rowIndex) = CellRecord{code, foreground_, background_};
+}
+
+void CellScreen::paintBottomLine(int colIndex, int rowIndex) {
+    std::uint32_t* pixel = pixelAt(colIndex * cellWidth, (rowIndex + 1) * glyphHeight_ - 1);
+    std::fill(pixel, pixel + cellWidth, foreground_);
+    recordAt(colIndex, rowIndex) = CellRecord{loneCode, foreground_, background_};
+}
+
+// Moves the whole grid up by n rows (row 1 included) and fills the freed rows with blanks in
+// the current colours; the cursor goes to the bottom row, keeping its column.
+void CellScreen::scrollUp(int n) {
+    const int kept = std::max(rows_ - n, 0);
+    const auto rowPixels = std::size_t(glyphHeight_) * width_;
+    const auto gridEnd = pixels_.begin() + std::ptrdiff_t(rows_ * rowPixels);
+    const auto recordsEnd = records_.begin() + std::ptrdiff_t(std::size_t(rows_) * cols_);
+    if (kept > 0) {
+        std::copy(gridEnd - std::ptrdiff_t(kept * rowPixels), gridEnd, pixels_.begin());
+        std::copy(recordsEnd - std::ptrdiff_t(std::size_t(kept) * cols_), recordsEnd,
+                  records_.begin());
+    }
+    std::fill(pixels_.begin() + std::ptrdiff_t(kept * rowPixels), gridEnd, background_);
+    std::fill(records_.begin() + std::ptrdiff_t(std::size_t(kept) * cols_), recordsEnd,
+              CellRecord{blank, foreground_, background_});
+    row_ = rows_;
+    markRows(0, rows_ * glyphHeight_);
+}
+
+// ---- Read-back
+
+int CellScreen::cellChar(int col, int row) const {
+    if (col < 1 || col > cols_ || row < 1 || row > rows_) return 0;
+    return records_[std::size_t(row - 1) * cols_ + (col - 1)].code;
+}
+
+Colour CellScreen::cellColour(int col, int row) const {
+    if (col < 1 || col > cols_ || row < 1 || row > rows_) return 0;
+    return records_[std::size_t(row - 1) * cols_ + (col - 1)].background;
+}
+
+// ---- Changed-row marks
+
+void CellScreen::markRows(int first, int count) {
+    std::fill_n(changedRows_.begin() + first, count, std::uint8_t{1});
+}
+
+bool CellScreen::takeChangedBand(int& firstRow, int& lastRow) {
+    const auto first = std::find(changedRows_.begin(), changedRows_.end(), 1);
+    if (first == changedRows_.end()) return false;
+    const auto last = std::find(changedRows_.rbegin(), changedRows_.rend(), 1).base();
+    firstRow = int(first - changedRows_.begin());
+    lastRow = int(last - changedRows_.begin()) - 1;
+    std::fill(first, last, std::uint8_t{0});
+    return true;
+}
+
+void CellScreen::markAllChanged() { std::fill(changedRows_.begin(), changedRows_.end(), 1); }

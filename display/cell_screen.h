@@ -51,17 +51,40 @@ public:
     void (*beep)() = nullptr;
 
 private:
-    // Implementation state; see cell_screen.cpp.
-    int width_, height_;
-    int cols_, rows_, glyphHeight_;
-    std::vector<std::uint32_t> pixels_;
-    std::vector<CellRecord> records_;
-    std::vector<std::uint8_t> changedRows_;
-    Colour foreground_ = 0xFFFFFFFF, background_ = 0xFF000000;
-    int row_ = 1, col_ = 1;
-    bool scrollPending_ = false;
+    // Printable bytes gathered between controls; written when a control moves the cursor,
+    // when it is full, and at the end of a print.
+    struct PendingRun {
+        static constexpr int limit = 1024;
+        std::uint8_t bytes[limit];
+        int length = 0;
+    };
 
-    friend struct CellScreenAccess;   // the implementation file's helpers
+    void printOne(std::string_view bytes);
+    void finishPrint(PendingRun& run, bool movedAfterRun);
+    void addToRun(PendingRun& run, std::uint8_t code);
+    void addTab(PendingRun& run);
+    void moveByControl(std::uint8_t code);
+    void writeRun(PendingRun& run);
+    void drawPiece(const std::uint8_t* bytes, int length);
+    void drawCell(int colIndex, int rowIndex, std::uint8_t code);
+    void paintBottomLine(int colIndex, int rowIndex);
+    void scrollUp(int n);
+    void clear();
+    void markRows(int first, int count);
+    std::uint32_t* pixelAt(int x, int y) { return &pixels_[std::size_t(y) * width_ + x]; }
+    CellRecord& recordAt(int colIndex, int rowIndex) {
+        return records_[std::size_t(rowIndex) * cols_ + colIndex];
+    }
+
+    int width_, height_;                    // surface size in pixels
+    int cols_, rows_, glyphHeight_;         // grid in cells; cell height in pixel rows
+    const std::uint8_t* glyphs_ = nullptr;  // glyphHeight_ rows per code; null: blank glyphs
+    std::vector<std::uint32_t> pixels_;     // width_ x height_, row by row from the top
+    std::vector<CellRecord> records_;       // cols_ x rows_, row by row from the top left
+    std::vector<std::uint8_t> changedRows_; // one flag per pixel row, set until refreshed
+    Colour foreground_ = 0xFFFFFFFF, background_ = 0xFF000000;
+    int row_ = 1, col_ = 1;                 // may stand below the bottom row only mid-print
+    bool scrollPending_ = false;            // a print ended just past the bottom-right cell
 };
 
 // The glyphs: 256 x 16 rows, top row first, bit 7 the leftmost pixel.
