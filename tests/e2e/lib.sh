@@ -1,0 +1,301 @@
+# Helpers for the end-to-end test files, sourced by every test case (see README.md).
+#
+# The runner exports DISPLAY (its private Xvfb), WINEPREFIX (its private prefix), E2E_WIN (the
+# Windows build tree, vintu.exe and e2e/*.exe), E2E_NATIVE (the native tree) and E2E_CASE_DIR (an
+# empty folder of this test case, kept when the case fails). Every wait here is bounded.
+#
+# Results of the last call go into plain variables, so call these helpers directly, not in $( ):
+#   start_program / start_vintu   E2E_PID (the launcher's pid), E2E_WINPID (the program's)
+#   wait_exit                     E2E_EXIT
+#   wait_window                   E2E_WID (the X window)
+#   window_info / wait_window_info WIN_X WIN_Y WIN_W WIN_H WIN_TOPMOST WIN_COUNT
+
+E2E_HELPERS=${E2E_WIN:-}/e2e
+# The class names of the windows the tests look for.
+VINTU_CLASS=${VINTU_CLASS:-vintu}
+BARE_CLASS=vintu_bare_window
+DESKTOP_COLOUR=336699
+
+E2E_LAUNCHES=0
+
+# ---- Outcome
+
+fail() {  # MESSAGE: ends the test case as failed
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+expect_eq() {  # ACTUAL EXPECTED WHAT
+    [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"
+}
+
+sleep_ms() {  # N
+    sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"
+}
+
+# ---- Programs
+
+winpath() {  # UNIX_PATH: the same place as Wine's drive Z: names it
+    local p
+    p=$(realpath -m "$1")
+    printf 'Z:%s' "${p//\//\\}"
+}
+
+appdata_dir() {  # NAME: makes and prints a fresh application-data folder of this case
+    local dir=$E2E_CASE_DIR/$1
+    mkdir -p "$dir"
+    printf '%s\n' "$dir"
+}
+
+start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with that APPDATA
+    local appdata=$1 exe=$2
+    shift 2
+    local out=$E2E_CASE_DIR/launch.$((++E2E_LAUNCHES))
+    wine "$E2E_HELPERS/launch.exe" "$(winpath "$appdata")" "$(winpath "$exe")" "$@" \
+        >"$out" 2>/dev/null &
+    E2E_PID=$!
+    E2E_WINPID=
+    echo "$E2E_PID" >>"$E2E_CASE_DIR/pids"
+    local i line
+    for ((i = 0; i < 200; i++)); do
+        line=$(head -n 1 "$out")
+        if [ -n "$line" ]; then
+            E2E_WINPID=${line#pid }
+            echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
+            return 0
+        fi
+        kill -0 "$E2E_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "could not start $exe"
+}
+
+start_vintu() {  # APPDATA: starts build/win/vintu.exe with its data file in APPDATA
+    start_program "$1" "$E2E_WIN/vintu.exe"
+}
+
+wait_exit() {  # [SECONDS=10]: waits for the last started program; its exit code in E2E_EXIT
+    local i steps=$((${1:-10} * 20))
+    for ((i = 0; i < steps; i++)); do
+        kill -0 "$E2E_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$E2E_PID" 2>/dev/null && return 1
+    wait "$E2E_PID"
+    E2E_EXIT=$?
+    return 0
+}
+
+stop_program() {  # [WINPID=E2E_WINPID]: ends a started program at once
+    wine "$E2E_HELPERS/probe.exe" kill "${1:-$E2E_WINPID}" >/dev/null 2>&1
+}
+
+e2e_sweep() {  # CASE_DIR: ends whatever the case started and left running
+    local pid
+    if [ -f "$1/winpids" ]; then
+        while read -r pid; do stop_program "$pid"; done <"$1/winpids"
+    fi
+    if [ -f "$1/pids" ]; then
+        while read -r pid; do kill "$pid" 2>/dev/null; done <"$1/pids"
+    fi
+}
+
+# ---- Windows
+
+wait_window() {  # TITLE [SECONDS=10]: waits until a visible X window has that title
+    local i steps=$((${2:-10} * 20))
+    for ((i = 0; i < steps; i++)); do
+        E2E_WID=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+        [ -n "$E2E_WID" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+window_info() {  # CLASS: what Windows says of the first visible window of that class
+    local info
+    info=$(wine "$E2E_HELPERS/probe.exe" where "$1" 2>/dev/null) || return 1
+    read -r WIN_X WIN_Y WIN_W WIN_H WIN_TOPMOST WIN_COUNT <<<"$info"
+}
+
+wait_window_info() {  # CLASS [SECONDS=10]
+    local i steps=$((${2:-10} * 10))
+    for ((i = 0; i < steps; i++)); do
+        window_info "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+focus_window() {  # WID: activates the window and confirms it has the focus
+    local i
+    for ((i = 0; i < 5; i++)); do
+        timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+close_window() {  # TITLE: a close request as the system sends it
+    timeout 5 wmctrl -c "$1"
+}
+
+# ---- Keys and mouse (to the focused window)
+
+keys() {  # KEY...: xdotool key names, one key after the other, 60 ms apart
+    timeout 30 xdotool key --delay 60 "$@"
+    sleep 0.06
+}
+
+hold_key() {  # KEY [MS=100]: down, held, up, as a person presses it
+    timeout 5 xdotool keydown "$1" sleep "$(sleep_arg "${2:-100}")" keyup "$1"
+    sleep 0.06
+}
+
+press_escape() { hold_key Escape 100; }
+
+with_modifiers() {  # MODIFIERS KEY: e.g. "shift ctrl" Right; held across the key
+    local m args=()
+    for m in $1; do args+=(keydown "$m"); done
+    args+=(sleep 0.04 key "$2" sleep 0.04)
+    for m in $1; do args+=(keyup "$m"); done
+    timeout 5 xdotool "${args[@]}"
+    sleep 0.06
+}
+
+type_char() {  # CHARACTER (UTF-8)
+    timeout 5 xdotool type --delay 0 "$1"
+    sleep 0.06
+}
+
+button_number() {  # left|middle|right or 1|2|3
+    case $1 in left) echo 1 ;; middle) echo 2 ;; right) echo 3 ;; *) echo "$1" ;; esac
+}
+
+click() {  # BUTTON [X Y]: held 80 ms; X Y in screen pixels, else where the pointer is
+    [ $# -ge 3 ] && timeout 5 xdotool mousemove --sync "$2" "$3"
+    local b
+    b=$(button_number "$1")
+    timeout 5 xdotool mousedown "$b" sleep 0.08 mouseup "$b"
+    sleep 0.06
+}
+
+sleep_arg() {  # MS: the same as seconds for sleep
+    printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000))
+}
+
+# play_script FILE: plays a script of the note's scripted runner to the focused window, one line
+# a key, about 60 ms apart: a key name with optional shift+ / ctrl+ in front, "text C",
+# "mouse left|right|middle", "idle N" (N passes of about 9 ms); # starts a comment.
+play_script() {
+    local line chain=()
+    while IFS= read -r line || [ -n "$line" ]; do
+        line=${line%$'\r'}
+        case $line in
+        '' | '#'*) continue ;;
+        'text '*)
+            [ ${#chain[@]} -gt 0 ] && timeout 60 xdotool "${chain[@]}"
+            chain=()
+            type_char "${line#text }"
+            ;;
+        *) script_line_args "$line" ;;
+        esac
+    done <"$1"
+    [ ${#chain[@]} -gt 0 ] && timeout 60 xdotool "${chain[@]}"
+    return 0
+}
+
+script_line_args() {  # LINE: appends its xdotool commands to play_script's chain
+    local words
+    read -r -a words <<<"$1"
+    case ${words[0]} in
+    mouse)
+        local b
+        b=$(button_number "${words[1]}")
+        chain+=(mousedown "$b" sleep 0.08 mouseup "$b")
+        ;;
+    idle) chain+=(sleep "$(sleep_arg $((words[1] * 9)))") ;;
+    *) key_chord_args "${words[0]}" ;;
+    esac
+    chain+=(sleep 0.06)
+}
+
+key_chord_args() {  # [shift+][ctrl+]KEY: the modifiers stay down across the key
+    local key=$1 mods=()
+    while :; do
+        case $key in
+        shift+* | ctrl+*) mods+=("${key%%+*}") key=${key#*+} ;;
+        *) break ;;
+        esac
+    done
+    local m
+    for m in "${mods[@]}"; do chain+=(keydown "$m" sleep 0.02); done
+    [ ${#mods[@]} -gt 0 ] && chain+=(sleep 0.02)
+    if [ "$key" = Escape ]; then
+        chain+=(keydown Escape sleep 0.1 keyup Escape)
+    else
+        chain+=(key "$key")
+    fi
+    [ ${#mods[@]} -gt 0 ] && chain+=(sleep 0.04)
+    for m in "${mods[@]}"; do chain+=(keyup "$m"); done
+}
+
+# ---- Clipboard (Wine shares it with X)
+
+clipboard_text() {  # prints the clipboard's text (UTF-8)
+    timeout 5 xclip -o -selection clipboard 2>/dev/null
+}
+
+offer_clipboard() {  # FILE: offers its UTF-8 text for pasting until the case ends
+    xclip -quiet -selection clipboard "$1" >/dev/null 2>&1 &
+    echo $! >>"$E2E_CASE_DIR/pids"
+    sleep 0.1
+}
+
+# ---- Screens and pixels. Pictures are binary PPM files (P6, 8 bits a channel).
+
+screenshot_rect() {  # X Y WIDTH HEIGHT FILE: that part of the screen as X shows it
+    timeout 10 import -window root -crop "$3x$4+$1+$2" +repage -depth 8 "ppm:$5"
+}
+
+screenshot_window() {  # FILE: the window of the last window_info
+    screenshot_rect "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H" "$1"
+}
+
+solid_ppm() {  # WIDTH HEIGHT RRGGBB FILE: a picture of one colour
+    local chunk=$E2E_CASE_DIR/.solid.$$ c=$3 i
+    printf "\\x${c:0:2}\\x${c:2:2}\\x${c:4:2}" >"$chunk"
+    for ((i = 0; i < 20; i++)); do cat "$chunk" "$chunk" >"$chunk.2" && mv "$chunk.2" "$chunk"; done
+    { printf 'P6\n%d %d\n255\n' "$1" "$2"; head -c $(($1 * $2 * 3)) "$chunk"; } >"$4"
+    rm -f "$chunk"
+}
+
+ppm_pixels() {  # FILE: one line "rrggbb" per pixel, top row first
+    local header
+    header=$(head -n 3 "$1" | wc -c)
+    tail -c +$((header + 1)) "$1" | od -An -v -tx1 -w3 | tr -d ' '
+}
+
+pixel_at() {  # FILE X Y: prints the pixel's colour as rrggbb
+    local width header
+    width=$(sed -n '2{s/ .*//;p;q}' "$1")
+    header=$(head -n 3 "$1" | wc -c)
+    od -An -tx1 -j $((header + ($3 * width + $2) * 3)) -N 3 "$1" | tr -d ' \n'
+}
+
+count_colour() {  # FILE RRGGBB: how many pixels have that colour
+    ppm_pixels "$1" | grep -c -i "^$2\$"
+}
+
+pixels_differ() {  # A B: prints how many pixels differ (pictures of the same size)
+    local n
+    n=$(compare -metric AE "$1" "$2" null: 2>&1)
+    printf '%s\n' "${n%% *}"
+}
+
+expect_same_pixels() {  # ACTUAL EXPECTED WHAT
+    local n
+    n=$(pixels_differ "$1" "$2")
+    [ "$n" = 0 ] || fail "$3: $n pixels differ (pictures kept in $E2E_CASE_DIR)"
+}
