@@ -1,0 +1,115 @@
+// Draws a fixed picture through the display layer, built twice from this one source: for
+// Windows with the real window, and natively with the stand-in, which writes the picture it
+// rendered as a PPM. The end-to-end tests compare the two pixel by pixel.
+//
+// Usage: pattern MODE FLAGS [OUT.ppm]
+//   MODE  chars   every character code in colour pairs, some with a top byte set
+//         mask    paper with cells in the mask colour (any top byte) and in near misses
+//         reopen  the chars picture, then a second openWindow, which leaves a blank window
+//   FLAGS the window flags of openWindow (16, or 48 for always on top)
+// The Windows build keeps its window until Esc is held (at most a minute); the native build
+// writes OUT.ppm and ends.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "display/cell_screen.h"
+#include "display/input.h"
+#include "display/window.h"
+#ifndef _WIN32
+#include "display/sim/sim.h"
+#endif
+
+namespace {
+
+constexpr int Cols = 28;
+constexpr int Rows = 16;
+constexpr Colour Paper = 0xDDDD88;
+constexpr Colour Ink = 0x220099;
+
+// Foreground and background of each row of the chars picture, cycled; the top bytes differ
+// from 0 in some, and the window must ignore them.
+struct ColourPair {
+    Colour foreground, background;
+};
+constexpr ColourPair RowColours[] = {
+    {0x220099, 0xDDDD88}, {0xDDDD88, 0x220099}, {0x000000, 0xFFFFFF}, {0xFFFF66, 0x99FF99},
+    {0x7F123456, 0x80FEDCBA}, {0xFF9999, 0x010101}, {0xFFFFFFFF, 0x00FF0000}, {0x0000FF, 0x00FF00},
+};
+
+// Backgrounds of the mask picture's cells, one per column of row 8: the mask colour with
+// various top bytes (see-through), then colours one bit away from it (shown as they are).
+constexpr Colour MaskCells[] = {
+    0x00FF00FF, 0xFFFF00FF, 0x12FF00FF, 0x80FF00FF, 0xFF00FE, 0xFE00FF, 0xFF01FF, 0x01FF00FE,
+};
+
+bool isControl(int code) {
+    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13;
+}
+
+// Codes 0 to 255 in order, cycled, leaving out the five that move the cursor or sound.
+std::string charsOfRow(int row) {
+    std::string text;
+    int code = (row * Cols) % 256;
+    while (static_cast<int>(text.size()) < Cols) {
+        if (!isControl(code)) text += static_cast<char>(code);
+        code = (code + 1) % 256;
+    }
+    return text;
+}
+
+void drawChars() {
+    constexpr int pairs = sizeof RowColours / sizeof RowColours[0];
+    for (int row = 1; row <= Rows; ++row) {
+        const ColourPair& c = RowColours[(row - 1) % pairs];
+        setColour(c.foreground, c.background);
+        locate(row, 1);
+        printText(charsOfRow(row - 1));
+    }
+}
+
+void drawMask() {
+    setColour(Ink, Paper);
+    for (int row = 1; row <= Rows; ++row) {
+        locate(row, 1);
+        printText(std::string(Cols, row == 1 ? 'M' : ' '));
+    }
+    int col = 3;
+    for (Colour background : MaskCells) {
+        setColour(Ink, background);
+        locate(8, col);
+        printText("\xDB ");   // a full block and a blank: all ink, then all background
+        col += 3;
+    }
+    setColour(0xFF00FF, Paper);
+    locate(12, 3);
+    printText("see-through ink");
+}
+
+void openNoteWindow(int flags) {
+    openWindow(Cols * 8, Rows * 16, 32, 0, flags, 0);
+    setTextGrid(Cols, Rows);
+}
+
+void draw(const std::string& mode, int flags) {
+    openNoteWindow(flags);
+    if (mode == "mask") {
+        drawMask();
+        return;
+    }
+    drawChars();
+    if (mode == "reopen") openWindow(Cols * 8, Rows * 16, 32, 0, flags, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    draw(argv[1], std::atoi(argv[2]));
+#ifdef _WIN32
+    for (int waited = 0; waited < 60000 && !isKeyHeld(1); waited += 10) sleepMs(10);
+    return 0;
+#else
+    return argc > 3 && sim::writePpm(argv[3]) ? 0 : 1;
+#endif
+}
