@@ -31,7 +31,8 @@ constexpr int RunQuitAfterCopy = 3;
 
 // The data file, open from openNoteFile to closeNoteFile.
 struct NoteFile {
-    std::FILE* handle = nullptr;
+    std::FILE* handle = nullptr;   // null when the file could not be opened at all
+    bool writable = false;         // opened for reading and writing, not for reading only
     char buffer[8192];   // writes collect here and go out at every seek and at closing
 };
 

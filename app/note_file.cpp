@@ -1,1 +1,204 @@
 #include "app/note_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/screen_guard.h"
+#include "app/status_row.h"
+
+namespace {
+
+constexpr int LinesPerPage = PageLastRow - PageFirstRow + 1;   // 14
+constexpr int LineLength = PageLastCol - PageFirstCol + 1;     // 24
+constexpr char RecordEnd[] = "\r\n";
+// pageDown stops here, so that every record number is an int and its page a valid position.
+constexpr long long LastReachableRecord =
+    std::min<long long>((LONG_MAX - 360LL) / RecordSize, INT_MAX - RecordsPerPage);
+
+long long recordOffset(int record) { return static_cast<long long>(record) * RecordSize; }
+
+void seekTo(NoteFile& f, long long offset) {
+    if (f.handle && offset >= 0 && offset <= LONG_MAX)
+        std::fseek(f.handle, static_cast<long>(offset), SEEK_SET);
+}
+
+long long fileSize(NoteFile& f) {
+    if (!f.handle || std::fseek(f.handle, 0, SEEK_END) != 0) return 0;
+    return std::max(0L, std::ftell(f.handle));
+}
+
+// The bytes from the current position up to the next LF, without the LF and a CR before it.
+std::string readLine(NoteFile& f) {
+    std::string line;
+    for (int c; f.handle && (c = std::fgetc(f.handle)) != EOF && c != '\n';)
+        line += static_cast<char>(c);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// The next byte; 0 past the end of the file.
+char readByte(NoteFile& f) {
+    int c = f.handle ? std::fgetc(f.handle) : EOF;
+    return c == EOF ? '\0' : static_cast<char>(c);
+}
+
+void writeAt(NoteFile& f, long long offset, std::string_view bytes) {
+    if (!f.writable) return;
+    seekTo(f, offset);
+    std::fwrite(bytes.data(), 1, bytes.size(), f.handle);
+}
+
+// The record text of the numbers followed by its line end.
+std::string record(std::initializer_list<int> numbers) { return recordText(numbers) + RecordEnd; }
+
+// A header's page that the file holds: one more than a multiple of 15, its cursor record
+// inside the file.
+bool heldPage(int pageRecord, long long size) {
+    return pageRecord >= 1 && (pageRecord - 1) % RecordsPerPage == 0 &&
+           recordOffset(pageRecord) < size;
+}
+
+// Leading blanks, an optional sign, digits and a fraction taken to the nearest integer; 0 when
+// the text does not begin with a number.
+int leadingNumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return 0;
+    double sign = 1;
+    if (text[i] == '+' || text[i] == '-') sign = text[i++] == '-' ? -1 : 1;
+    double value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.')
+        for (double scale = 0.1; ++i < text.size() && text[i] >= '0' && text[i] <= '9'; scale /= 10)
+            value += (text[i] - '0') * scale;
+    value = std::clamp(sign * value, double(INT_MIN), double(INT_MAX));
+    return static_cast<int>(std::lround(value));
+}
+
+// Drops the first character, then every character up to the next blank.
+std::string_view afterNumber(std::string_view text) {
+    if (!text.empty()) text.remove_prefix(1);
+    while (!text.empty() && text.front() != ' ') text.remove_prefix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string noteFilePath() {
+    const char* folder = std::getenv("appdata");
+    std::string path = std::string(folder ? folder : "") + "\\_vintu_.dat";
+#ifndef _WIN32
+    std::replace(path.begin(), path.end(), '\\', '/');
+#endif
+    return path;
+}
+
+std::string recordText(std::initializer_list<int> numbers) {
+    std::string text;
+    for (int n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
+    text += ' ';
+    if (text.size() < RecordTextLength) text.resize(RecordTextLength, ' ');
+    return text;
+}
+
+std::vector<int> recordNumbers(std::string_view line, int count) {
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i, line = afterNumber(line)) numbers.push_back(leadingNumber(line));
+    return numbers;
+}
+
+// Reading and writing keeps what the file holds; a file is created only when there is none,
+// and one that cannot be opened for writing is opened for reading only, never emptied.
+void openNoteFile(AppState& s) {
+    NoteFile& f = s.file;
+    const std::string path = noteFilePath();
+    f.writable = (f.handle = std::fopen(path.c_str(), "r+b")) != nullptr;
+    if (!f.handle) f.handle = std::fopen(path.c_str(), "rb");
+    if (!f.handle && errno == ENOENT)
+        f.writable = (f.handle = std::fopen(path.c_str(), "w+b")) != nullptr;
+    if (f.handle) std::setvbuf(f.handle, f.buffer, _IOFBF, sizeof f.buffer);
+}
+
+// A header is missing only when the file holds no complete first record; a damaged one is
+// read as far as it reads, and a page it names that the file does not hold becomes page 1.
+void readHeader(AppState& s) {
+    const long long size = fileSize(s.file);
+    if (size < RecordSize) return initNoteFile(s);
+    seekTo(s.file, 0);
+    std::vector<int> n = recordNumbers(readLine(s.file), 3);
+    s.winX = n[0];
+    s.winY = n[1];
+    s.pageRecord = heldPage(n[2], size) ? n[2] : 1;
+    loadPage(s);
+}
+
+// Set up in place: bytes beyond those written keep their values.
+void initNoteFile(AppState& s) {
+    s.pageRecord = 1;
+    writeAt(s.file, 0, record({s.winX, s.winY, 1}) + record({s.caretCol, s.caretRow}));
+    printHelpPage(s);
+}
+
+void loadPage(AppState& s) {
+    seekTo(s.file, recordOffset(s.pageRecord));
+    std::vector<int> n = recordNumbers(readLine(s.file), 2);
+    s.caretCol = n[0];
+    s.caretRow = n[1];
+    locate(PageFirstRow, 0);
+    for (int line = 0; line < LinesPerPage; ++line) {
+        locate(0, PageFirstCol);
+        for (int i = 0; i < LineLength; ++i) printWithinScreen(std::string(1, readByte(s.file)));
+        printWithinScreen(RecordEnd);
+    }
+}
+
+// One write per cell, collected by the file's buffer and handed on at the next seek.
+void savePageText(AppState& s) {
+    NoteFile& f = s.file;
+    if (!f.writable) return;
+    seekTo(f, recordOffset(s.pageRecord) + RecordSize);
+    for (int row = PageFirstRow; row <= PageLastRow; ++row)
+        for (int col = PageFirstCol; col <= PageLastCol; ++col)
+            std::fputc(cellChar(col, row), f.handle);
+}
+
+void saveHeader(AppState& s) { writeAt(s.file, 0, record({s.winX, s.winY, s.pageRecord})); }
+
+void saveCursorRecord(AppState& s) {
+    writeAt(s.file, recordOffset(s.pageRecord), record({s.caretCol, s.caretRow}));
+}
+
+void closeNoteFile(AppState& s) {
+    saveHeader(s);
+    saveCursorRecord(s);
+    if (s.file.handle) std::fclose(s.file.handle);
+    s.file.handle = nullptr;
+    s.file.writable = false;
+}
+
+void pageUp(AppState& s) {
+    saveCursorRecord(s);
+    s.pageRecord = std::max(1, s.pageRecord - RecordsPerPage);
+    loadPage(s);
+}
+
+// A page past the end of the file is added: caret 3, 2 and 14 blank lines.
+void pageDown(AppState& s) {
+    saveCursorRecord(s);
+    if (s.pageRecord <= LastReachableRecord - RecordsPerPage) s.pageRecord += RecordsPerPage;
+    seekTo(s.file, recordOffset(s.pageRecord));
+    if (readLine(s.file).empty()) {
+        s.caretCol = PageFirstCol;
+        s.caretRow = PageFirstRow;
+        std::string blanks(LinesPerPage * LineLength, ' ');
+        writeAt(s.file, recordOffset(s.pageRecord), record({s.caretCol, s.caretRow}) + blanks);
+    }
+    loadPage(s);
+}
+
+void showHelpPage(AppState& s) {
+    s.pageRecord = 1;
+    printHelpPage(s);
+}

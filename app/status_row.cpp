@@ -1,1 +1,79 @@
 #include "app/status_row.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int StatusRow = 1;
+constexpr int MarkCols[] = {2, 27};   // the on-top marks
+constexpr int CounterCol = 13;        // a blank, the page number's digits, a blank
+
+// The help page, rows 2 to 15 from column 1, in code page 437: 0x89 is e with diaeresis, and
+// the caret starts on the 0xFF before "Esc". Each line's text proper fills columns 3 to 26.
+const std::string HelpLines[] = {
+    "  Vintu v1.06 Notitieblok.",
+    "  Ga met Page Down/Up naar",
+    "  de volgende/vorige blad-",
+    "  zijde. Home is de teller",
+    "  aan/uit. Ook selecteren,",
+    "  kopi\x89ren en plakken kan.",
+    "  Heb je XP of een Classic",
+    "  Shell Startmenu, zet dan",
+    "  vintu.exe direct d'r in.",
+    "  F3 is Altijd vooraan, en",
+    "  F2 niet, werkt ook met R",
+    "  muiskey. F12 is herstel.",
+    "  Programma afsluiten:\xFF" "Esc",
+    "  of de middelste muiskey.",
+};
+constexpr int HelpCaretCol = 23, HelpCaretRow = 14;
+
+double pageNumber(const AppState& s) { return double(s.pageRecord - 1) / 15.0 + 1.0; }
+
+// The counter at column 13: printNumber's blank, the digits, a blank. Row 1 prints end with a
+// line end, which moves the text cursor to row 2 and changes no cell.
+void printCounter(const AppState& s) {
+    locate(StatusRow, CounterCol);
+    printNumber(pageNumber(s));
+    printText(" ", true);
+}
+
+void blankCounter(int width) {
+    locate(StatusRow, CounterCol);
+    printText(std::string(width, ' '), true);
+}
+
+}  // namespace
+
+void drawStatusRow(AppState& s) {
+    if (s.topMode == 2) {
+        setColour(StatusColour, std::nullopt);
+        for (int col : MarkCols) {
+            locate(StatusRow, col);
+            printText("*", true);
+        }
+        setColour(TextColour, std::nullopt);
+    }
+    if (s.counterShown == 1) {
+        setColour(StatusColour, std::nullopt);
+        printCounter(s);
+        setColour(TextColour, std::nullopt);
+    } else {
+        blankCounter(6);
+    }
+}
+
+// The colours in force here are the page's; the pass's status row redraw recolours it.
+void toggleCounter(AppState& s) {
+    s.counterShown = 1 - s.counterShown;
+    if (s.counterShown == 1) printCounter(s);
+    else blankCounter(5);
+}
+
+void printHelpPage(AppState& s) {
+    locate(PageFirstRow, 1);
+    s.caretCol = HelpCaretCol;
+    s.caretRow = HelpCaretRow;
+    for (const std::string& line : HelpLines) printText(line, true);
+}

@@ -1,1 +1,103 @@
 #include "app/typing.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/screen_guard.h"
+
+namespace {
+
+constexpr char Backspace = 8, Enter = 13, Esc = 27;
+constexpr std::size_t UndoLimit = 256;
+
+void locateCaret(const AppState& s) { locate(s.caretRow, s.caretCol); }
+
+// Past column 26 the caret goes to column 3 of the next row, and stays on row 15 at the end.
+void wrapToNextRow(AppState& s) {
+    if (s.caretCol <= PageLastCol) return;
+    s.caretCol = PageFirstCol;
+    s.caretRow = std::min(s.caretRow + 1, PageLastRow);
+}
+
+// Backspace blanks the cell left of the caret, from column 3 the last one of the row above,
+// never above row 2. What it erases is not recorded for undo.
+void eraseBack(AppState& s) {
+    if (--s.caretCol < PageFirstCol) {
+        s.caretCol = PageLastCol;
+        s.caretRow = std::max(s.caretRow - 1, PageFirstRow);
+    }
+    locateCaret(s);
+    printText(" ");
+}
+
+}  // namespace
+
+// Every byte but Backspace, Enter and Esc is typed over the caret's cell, control bytes as the
+// screen prints them (never below the bottom row), and the caret advances one cell.
+void typeKey(AppState& s) {
+    const char byte = s.key[0];
+    if (byte == Backspace) eraseBack(s);
+    if (byte == Enter) {
+        s.caretRow = std::min(s.caretRow + 1, PageLastRow);
+        s.caretCol = PageFirstCol;
+    }
+    locateCaret(s);
+    if (byte != Enter && byte != Esc && byte != Backspace) {
+        recordUndo(s);
+        printWithinScreen(std::string(1, byte));
+        ++s.caretCol;
+    }
+    wrapToNextRow(s);
+}
+
+// The caret runs through the page as one ring: a left or right move past a line's end becomes
+// "HH" or "PP", which the Up or Down test that follows takes to the row above or below.
+void caretLeft(AppState& s) {
+    if (--s.caretCol >= PageFirstCol) return;
+    s.caretCol = PageLastCol;
+    s.key = "HH";
+}
+
+void caretRight(AppState& s) {
+    if (++s.caretCol <= PageLastCol) return;
+    s.caretCol = PageFirstCol;
+    s.key = "PP";
+}
+
+void caretUp(AppState& s) {
+    if (--s.caretRow < PageFirstRow) s.caretRow = PageLastRow;
+}
+
+void caretDown(AppState& s) {
+    if (++s.caretRow > PageLastRow) s.caretRow = PageFirstRow;
+}
+
+void recordUndo(AppState& s) {
+    s.UndoBuffer += static_cast<char>(cellChar(s.caretCol, s.caretRow));
+    if (s.UndoBuffer.size() > UndoLimit) s.UndoBuffer.erase(0, 1);
+}
+
+// Puts the last overwritten character back one cell left of the caret; the row has no lower
+// bound, so from row 2 it steps into the status row.
+void undoOne(AppState& s) {
+    if (s.UndoBuffer.empty()) return;
+    if (--s.caretCol < PageFirstCol) {
+        s.caretCol = PageLastCol;
+        --s.caretRow;
+    }
+    locateCaret(s);
+    printText(std::string(1, s.UndoBuffer.back()));
+    s.UndoBuffer.pop_back();
+}
+
+// Reprints the cell under the text cursor in swapped colours and takes the caret back from
+// the text cursor, so the caret always ends on the cell that shows it.
+void drawCaret(AppState& s) {
+    locateCaret(s);
+    setColour(PaperColour, TextColour);
+    printText(std::string(1, static_cast<char>(cellChar(cursorCol(), cursorRow()))));
+    s.caretCol = cursorCol() - 1;
+    s.caretRow = cursorRow();
+    setColour(TextColour, PaperColour);
+}
