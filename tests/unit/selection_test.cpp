@@ -1,0 +1,342 @@
+// Marks, the collection into CopyText, copy and paste, on the stand-in window.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/screen_guard.h"
+#include "app/selection.h"
+#include "app/typing.h"
+#include "display/sim/sim.h"
+#include "display/window.h"
+
+namespace {
+
+// Backgrounds as letters: '.' paper, 'S' Shift mark, 'C' Ctrl mark, '#' the caret, '?' other.
+char backgroundLetter(Colour c) {
+    if (c == PaperColour) return '.';
+    if (c == ShiftMarkColour) return 'S';
+    if (c == CtrlMarkColour) return 'C';
+    if (c == TextColour) return '#';
+    return '?';
+}
+
+std::string rowBackgrounds(int row) {
+    std::string out;
+    for (int col = 1; col <= ScreenCols; ++col) out += backgroundLetter(cellColour(col, row));
+    return out;
+}
+
+std::string rowText(int row) {
+    std::string out;
+    for (int col = 1; col <= ScreenCols; ++col) out += static_cast<char>(cellChar(col, row));
+    return out;
+}
+
+struct Modifiers {
+    bool shift = false, ctrl = false;
+};
+
+using Action = std::function<void(AppState&)>;
+
+// A note as the window sequence leaves it: blank paper, "hallo wereld" on the first line, the
+// caret drawn on its first letter.
+class Selection : public ::testing::Test {
+protected:
+    AppState s;
+
+    void SetUp() override {
+        sim::reset();
+        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        setTextGrid(ScreenCols, ScreenRows);
+        setColour(TextColour, PaperColour);
+        for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);
+        locate(2, 3);
+        printText("hallo wereld");
+        placeCaret(3, 2);
+    }
+
+    void placeCaret(int col, int row) {
+        s.caretCol = col;
+        s.caretRow = row;
+        drawCaret(s);
+    }
+
+    // One key as the poll loop handles it: the key's own action between the sampling of the
+    // modifiers and the redraw, caret and collection that follow every key.
+    void press(const Action& action, Modifiers held, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            s.prevCaretCol = s.caretCol;
+            s.prevCaretRow = s.caretRow;
+            s.shiftHeld = held.shift;
+            s.ctrlHeld = held.ctrl;
+            action(s);
+            redrawPage(s);
+            drawCaret(s);
+            collectMarks(s);
+        }
+    }
+};
+
+const Action right = [](AppState& s) { caretRight(s); };
+const Action up = [](AppState& s) { caretUp(s); };
+const Action copy = [](AppState& s) { copyMarks(s); };
+const Action pasteWithoutShift = [](AppState& s) {
+    if (s.shiftAtPoll) pasteText(s);
+};
+Action typed(char byte) {
+    return [byte](AppState& s) {
+        s.key = KeyString(1, byte);
+        typeKey(s);
+    };
+}
+
+struct MarkCase {
+    const char* name;
+    Modifiers held;
+    const char* backgrounds;   // row 2 after five presses of Right
+    const char* copyText;
+    int ctrlMarked;
+};
+
+const MarkCase markCases[] = {
+    {"Shift", {true, false}, "..SSSSS#....................", "hallo ", 0},
+    {"Ctrl", {false, true}, "..CCCCC#....................", "hallo", 1},
+    {"ShiftAndCtrl", {true, true}, "..CCCCC#....................", "hallo", 1},
+};
+
+class MarkWord : public Selection, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(MarkWord, FivePressesOfRightMarkTheWordAndCollectIt) {
+    const MarkCase& c = GetParam();
+    press(right, c.held, 5);
+    EXPECT_EQ(rowBackgrounds(2), c.backgrounds);
+    EXPECT_EQ(rowText(2), "  hallo wereld              ");
+    EXPECT_EQ(s.caretCol, 8);
+    EXPECT_EQ(s.CopyText, c.copyText);
+    EXPECT_EQ(s.ctrlMarked, c.ctrlMarked);
+    EXPECT_EQ(rowBackgrounds(1), "............................");
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, MarkWord, ::testing::ValuesIn(markCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Selection, KeyWithoutModifiersWipesEveryMark) {
+    press(right, {true, false}, 2);
+    press(right, {false, true}, 2);
+    press(right, {}, 1);
+    EXPECT_EQ(rowBackgrounds(2), ".......#....................");
+    EXPECT_EQ(s.ctrlMarked, 0);
+    EXPECT_EQ(s.CopyText, "hallo");   // the last collection stays until the next one
+}
+
+TEST_F(Selection, MarksOfBothColoursAreCollectedTogether) {
+    press(right, {true, false}, 2);
+    press(right, {false, true}, 2);
+    EXPECT_EQ(rowBackgrounds(2), "..SSCC#.....................");
+    EXPECT_EQ(s.CopyText, "hallo");
+}
+
+TEST_F(Selection, CollectionReadsLineByLineFromTheTopWithNothingBetween) {
+    locate(3, 3);
+    printText("tweede");
+    placeCaret(3, 3);
+    press(right, {true, false}, 2);
+    press(up, {true, false});
+    EXPECT_EQ(rowBackgrounds(2), "....#.......................");
+    EXPECT_EQ(rowBackgrounds(3), "..SSS.......................");
+    EXPECT_EQ(s.CopyText, "ltwe");
+}
+
+TEST_F(Selection, CtrlCopyRightAfterCtrlMarksCopiesTheWordAndEnds) {
+    press(right, {false, true}, 5);
+    press(copy, {false, true});
+    EXPECT_EQ(sim::clipboardUtf8(), "hallo");
+    EXPECT_EQ(s.RunState, RunQuitAfterCopy);
+}
+
+// The copy takes the collection of the key before it; its own collection, trimmed, is what a
+// second copy in a row takes, and that one ends the note.
+TEST_F(Selection, ShiftMarksThenCtrlCTwice) {
+    press(right, {true, false}, 5);
+    press(copy, {false, true});
+    EXPECT_EQ(sim::clipboardUtf8(), "hallo ");
+    EXPECT_EQ(s.RunState, RunQuit);
+    EXPECT_EQ(s.ctrlMarked, 1);
+    press(copy, {false, true});
+    EXPECT_EQ(sim::clipboardUtf8(), "hallo");
+    EXPECT_EQ(s.RunState, RunQuitAfterCopy);
+}
+
+TEST_F(Selection, FirstCopyAfterStartPutsTheEmptyText) {
+    sim::setClipboardUtf8("earlier");
+    press(copy, {});
+    EXPECT_EQ(sim::clipboardUtf8(), "");
+    EXPECT_EQ(s.RunState, RunQuit);
+}
+
+// The redraw marks the previous caret cell before it keeps each cell's own background, so a
+// cell whose caret colours the key printed over ends on the paper it was typed on; the caret
+// cell is collected, the typed letters are not.
+TEST_F(Selection, CapitalsTypedWithShiftEndOnPaper) {
+    press(typed('A'), {true, false});
+    press(typed('B'), {true, false});
+    EXPECT_EQ(rowText(2), "  ABllo wereld              ");
+    EXPECT_EQ(rowBackgrounds(2), "....#.......................");
+    EXPECT_EQ(s.CopyText, "l");
+    press(right, {true, false});
+    EXPECT_EQ(rowBackgrounds(2), "....S#......................");
+    EXPECT_EQ(s.CopyText, "ll");
+}
+
+TEST_F(Selection, CtrlVWithoutShiftPastesNothingAndMarksTheCaretCell) {
+    sim::setClipboardUtf8("xyz");
+    press(pasteWithoutShift, {false, true});
+    EXPECT_EQ(rowText(2), "  hallo wereld              ");
+    EXPECT_EQ(s.caretCol, 3);
+    EXPECT_EQ(s.CopyText, "h");
+    EXPECT_EQ(s.ctrlMarked, 1);
+    EXPECT_EQ(sim::clipboardUtf8(), "xyz");
+}
+
+// As with typing, the cell where the paste began was printed over, so it keeps its paper; the
+// paste key's own collection replaces the pasted text in CopyText.
+TEST_F(Selection, ShiftInsertPastesAndCollectsAfterwards) {
+    sim::setClipboardUtf8("HAL");
+    s.shiftAtPoll = 1;
+    press([](AppState& st) { pasteText(st); }, {true, false});
+    EXPECT_EQ(rowText(2), "  HALlo wereld              ");
+    EXPECT_EQ(rowBackgrounds(2), ".....#......................");
+    EXPECT_EQ(s.CopyText, "l");
+}
+
+TEST_F(Selection, CopyAndPasteInsideTheNoteKeepEveryByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    copyToClipboard(all);
+    EXPECT_EQ(clipboardText(), all);
+}
+
+TEST_F(Selection, ClipboardCarriesUnicodeText) {
+    copyToClipboard("kopi\x89ren");
+    EXPECT_EQ(sim::clipboardUtf8(), "kopi\xC3\xABren");
+    sim::setClipboardUtf8("\xC3\xAB\xE2\x82\xAC!");   // e-diaeresis, euro sign
+    EXPECT_EQ(clipboardText(), "\x89?!");
+}
+
+// ---- Pastes: where the text lands, where the caret goes, and that nothing scrolls.
+
+struct PasteCase {
+    const char* name;
+    int col, row;              // the caret before the paste
+    std::string text;
+    int firstRow;              // the rows compared, from here on
+    std::vector<std::string> rows;
+    int caretCol, caretRow;    // after the paste, before drawCaret
+};
+
+std::string repeatAlphabet(int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += static_cast<char>('a' + i % 26);
+    return out;
+}
+
+const std::string blankRow(ScreenCols, ' ');
+
+const PasteCase pasteCases[] = {
+    {"EndsBeforeColumn26", 3, 4, "abc", 4, {"  abc                       "}, 6, 4},
+    {"EndsOnColumn26", 20, 4, "abcdefg", 4, {"                   abcdefg  ", blankRow}, 3, 5},
+    {"RunsPastColumn26", 20, 4, "abcdefghij", 4,
+     {"                   abcdefg  ", "  hij                       "}, 6, 5},
+    {"ReachesRow15", 3, 14, repeatAlphabet(30), 14,
+     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    ", blankRow}, 9, 15},
+    {"ReachesRow16", 3, 15, repeatAlphabet(30), 15,
+     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    "}, 9, 16},
+    {"FillsRow16ToColumn26", 3, 15, repeatAlphabet(48), 15,
+     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  "}, 3, 17},
+    {"HoldsCrLf", 3, 4, "ab\r\ncd", 4, {"  ab                        ", "cd                          "},
+     3, 5},
+    {"CrLfOnRow16DropsTheRest", 3, 15, repeatAlphabet(24) + "xy\r\nzz", 15,
+     {"  abcdefghijklmnopqrstuvwx  ", "  xy                        "}, 1, 16},
+    {"ThousandBytesFromRow10", 3, 10, repeatAlphabet(1000), 10,
+     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  ",
+      "  wxyzabcdefghijklmnopqrst  ", "  uvwxyzabcdefghijklmnopqr  ",
+      "  stuvwxyzabcdefghijklmnop  ", "  qrstuvwxyzabcdefghijklmn  ",
+      "  opqrstuvwxyzabcdefghijkl  "}, 3, 17},
+    {"ThousandBytesFromRow2StopAfter14Lines", 3, 2, repeatAlphabet(1000), 15,
+     {"  abcdefghijklmnopqrstuvwx  ", blankRow}, 3, 16},
+};
+
+class Paste : public Selection, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(Paste, LandsLineByLineAndNeverScrolls) {
+    const PasteCase& c = GetParam();
+    locate(1, 5);
+    printText("top");   // shows whether row 1 ever moved
+    sim::setClipboardUtf8(c.text);
+    s.caretCol = c.col;
+    s.caretRow = c.row;
+    pasteText(s);
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+        EXPECT_EQ(rowText(c.firstRow + static_cast<int>(i)), c.rows[i]) << "row " << c.firstRow + i;
+    EXPECT_EQ(s.caretCol, c.caretCol);
+    EXPECT_EQ(s.caretRow, c.caretRow);
+    EXPECT_EQ(s.CopyText, c.text);
+    EXPECT_EQ(rowText(1), "    top                     ");
+    if (c.row > 2) EXPECT_EQ(rowText(2), "  hallo wereld              ");
+    EXPECT_EQ(s.UndoBuffer, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Paste, ::testing::ValuesIn(pasteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Selection, EmptyClipboardPastesNothingAndLeavesTheCaret) {
+    s.caretCol = 7;
+    s.caretRow = 2;
+    pasteText(s);
+    EXPECT_EQ(rowText(2), "  hallo wereld              ");
+    EXPECT_EQ(s.caretCol, 7);
+    EXPECT_EQ(s.caretRow, 2);
+}
+
+// ---- The guard every print that may reach the bottom row goes through.
+
+struct GuardCase {
+    const char* name;
+    int col;                   // on row 16
+    std::string text;
+    const char* row16;
+    int cursorCol;
+    bool whole;
+};
+
+const GuardCase guardCases[] = {
+    {"TabKeepsTheBlanksThatFit", 25, "\t", "xxxxxxxxxxxxxxxxxxxxxxxx    ", 28, false},
+    {"TabWithinTheRow", 3, "\t", "xx      xxxxxxxxxxxxxxxxxxxx", 9, true},
+    {"LineFeedDoesNothing", 5, "\n", "xxxxxxxxxxxxxxxxxxxxxxxxxxxx", 5, false},
+    {"CarriageReturnGoesToColumn1", 5, "a\rb", "bxxxaxxxxxxxxxxxxxxxxxxxxxxx", 2, true},
+    {"LastCellFilledOwesNoScroll", 27, "ab", "xxxxxxxxxxxxxxxxxxxxxxxxxxab", 28, true},
+    {"PastTheLastCellIsDropped", 27, "abc", "xxxxxxxxxxxxxxxxxxxxxxxxxxab", 28, false},
+};
+
+class Guard : public Selection, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(Guard, PrintsOnRow16WithoutScrolling) {
+    const GuardCase& c = GetParam();
+    locate(16, 1);
+    printText(std::string(ScreenCols, 'x'));
+    locate(16, c.col);
+    EXPECT_EQ(printWithinScreen(c.text), c.whole);
+    EXPECT_EQ(rowText(16), c.row16);
+    EXPECT_EQ(cursorRow(), 16);
+    EXPECT_EQ(cursorCol(), c.cursorCol);
+    printText("z");   // a later print with no locate first must not scroll either
+    EXPECT_EQ(rowText(2), "  hallo wereld              ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, Guard, ::testing::ValuesIn(guardCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
