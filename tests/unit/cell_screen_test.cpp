@@ -152,6 +152,8 @@ TEST(CellScreenScroll, NewlineAtTheBottomScrollsAtOnce) {
         {1, std::string(28, 'a'), std::string(28, 'a'), blankRow},
         {5, "", xRow, xRow},                              // scrolls once
         {5, "\n", xRow, blankRow},
+        {5, "\n\n", blankRow, blankRow},                // one scroll of two rows
+        {5, std::string(40, '\n'), blankRow, blankRow},  // more rows than the grid has
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -441,7 +443,8 @@ TEST(CellScreenStart, FreshScreenIsBlackWithWhiteColours) {
 }
 
 TEST(CellScreenStart, DegenerateSurfacesStaySafe) {
-    for (auto size : {std::pair{0, 0}, std::pair{-8, 16}, std::pair{7, 300}, std::pair{230, 100}}) {
+    const std::pair<int, int> sizes[] = {{0, 0}, {-8, 16}, {7, 300}, {230, 100}};
+    for (auto size : sizes) {
         CellScreen s(size.first, size.second);
         s.setTextGrid(28, 16);
         s.printText("ab\tc\n\xFF", true);
