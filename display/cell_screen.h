@@ -38,6 +38,11 @@ public:
     int cursorCol() const;
     int cellChar(int col, int row) const;      // 0 outside the grid
     Colour cellColour(int col, int row) const; // background; 0 outside the grid
+    // The record's foreground, for tests and the script runner; 0 outside the grid.
+    Colour cellForeground(int col, int row) const {
+        if (col < 1 || col > cols_ || row < 1 || row > rows_) return 0;
+        return records_[std::size_t(row - 1) * cols_ + (col - 1)].foreground;
+    }
 
     // For the display refresh (window thread, under the screen lock).
     int width() const { return width_; }
