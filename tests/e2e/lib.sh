@@ -58,7 +58,7 @@ start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with t
     echo "$E2E_PID" >>"$E2E_CASE_DIR/pids"
     local i line
     for ((i = 0; i < 200; i++)); do
-        line=$(head -n 1 "$out")
+        line=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
         if [ -n "$line" ]; then
             E2E_WINPID=${line#pid }
             echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
@@ -114,7 +114,8 @@ wait_window() {  # TITLE [SECONDS=10]: waits until a visible X window has that t
 
 window_info() {  # CLASS: what Windows says of the first visible window of that class
     local info
-    info=$(wine "$E2E_HELPERS/probe.exe" where "$1" 2>/dev/null) || return 1
+    info=$(wine "$E2E_HELPERS/probe.exe" where "$1" 2>/dev/null | tr -d '\r')
+    [ -n "$info" ] || return 1
     read -r WIN_X WIN_Y WIN_W WIN_H WIN_TOPMOST WIN_COUNT <<<"$info"
 }
 
@@ -165,7 +166,7 @@ with_modifiers() {  # MODIFIERS KEY: e.g. "shift ctrl" Right; held across the ke
 }
 
 type_char() {  # CHARACTER (UTF-8)
-    timeout 5 xdotool type --delay 0 "$1"
+    timeout 5 xdotool type --delay 40 "$1"
     sleep 0.06
 }
 

@@ -1,11 +1,129 @@
-# The note's window under Wine: its shape, its place, its pixels, its stacking, its end.
+# The note's window under Wine: its shape and place, its pixels against the stand-in's, the
+# see-through mask colour, the topmost band, a reopen, and the end with Esc.
+#
+# The pattern program (pattern.cpp) draws through the display layer on the real window;
+# build/native/vintu-pattern draws the same on the stand-in and writes what it rendered.
 
-test_bare_window_is_paper() {
-    start_program "$(appdata_dir data)" "$E2E_HELPERS/bare_window.exe" 16
-    wait_window_info "$BARE_CLASS" || fail "no window"
-    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "400 256 224 256" "place and size"
+# Centred on the 1024 x 768 screen: the window's place and the ring of desktop around it.
+CENTRE="400 256 224 256"
+RING_X=399 RING_Y=255 RING_W=226 RING_H=258
+RING_PIXELS=$((RING_W * RING_H - 224 * 256))
+
+stand_in_picture() {  # MODE FLAGS FILE: the stand-in's rendering of the pattern
+    "$E2E_NATIVE/vintu-pattern" "$1" "$2" "$3" || fail "vintu-pattern $1 $2 failed"
+}
+
+start_pattern() {  # MODE FLAGS: the pattern program, its window up and drawn
+    start_program "$(appdata_dir data)" "$E2E_HELPERS/pattern.exe" "$1" "$2"
+    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
+    sleep 0.3   # some refresh cycles
+}
+
+see_through() {  # IN OUT: the picture as the screen shows it, mask colour replaced by desktop
+    cp "$1" "$2"
+    mogrify -fill "#$DESKTOP_COLOUR" -opaque '#FF00FF' "$2"
+}
+
+test_vintu_opens_centred_without_frame() {
+    start_vintu "$(appdata_dir data)"
+    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
+    expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 0" "windows and topmost"
     sleep 0.3
+    local shot=$E2E_CASE_DIR/ring.ppm
+    screenshot_rect $RING_X $RING_Y $RING_W $RING_H "$shot"
+    expect_eq "$(count_colour "$shot" "$DESKTOP_COLOUR")" "$RING_PIXELS" "desktop around the window"
+}
+
+# Right after its start the note shows blank paper, or the help page with its status row and
+# caret; never a frame, a black pixel or a colour the note does not use. Its margin (columns
+# 1, 2, 27, 28 and row 16) is paper in any case.
+test_vintu_shows_paper() {
+    start_vintu "$(appdata_dir data)"
+    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
+    sleep 0.5
+    local shot=$E2E_CASE_DIR/shot.ppm
+    screenshot_window "$shot"
+    local foreign
+    foreign=$(ppm_pixels "$shot" | grep -c -v -i -E '^(dddd88|220099|ffff66)$')
+    expect_eq "$foreign" 0 "pixels in colours the note does not use"
+    local margin=$E2E_CASE_DIR/margin.ppm paper=$E2E_CASE_DIR/paper.ppm
+    solid_ppm 16 256 dddd88 "$paper"
+    screenshot_rect "$WIN_X" "$WIN_Y" 16 256 "$margin"
+    expect_same_pixels "$margin" "$paper" "left margin"
+    screenshot_rect $((WIN_X + 208)) "$WIN_Y" 16 256 "$margin"
+    expect_same_pixels "$margin" "$paper" "right margin"
+    solid_ppm 224 16 dddd88 "$paper"
+    screenshot_rect "$WIN_X" $((WIN_Y + 240)) 224 16 "$margin"
+    expect_same_pixels "$margin" "$paper" "bottom row"
+}
+
+test_window_shows_the_stand_in_pixels() {
+    stand_in_picture chars 16 "$E2E_CASE_DIR/expected.ppm"
+    start_pattern chars 16
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
     screenshot_window "$E2E_CASE_DIR/shot.ppm"
-    solid_ppm 224 256 dddd88 "$E2E_CASE_DIR/paper.ppm"
-    expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/paper.ppm" "paper"
+    expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/expected.ppm" "pattern"
+}
+
+# Cells and glyph pixels in 0xFF00FF, whatever their top byte, show the desktop; colours one
+# bit away from it show as they are.
+test_mask_colour_is_see_through() {
+    stand_in_picture mask 16 "$E2E_CASE_DIR/rendered.ppm"
+    see_through "$E2E_CASE_DIR/rendered.ppm" "$E2E_CASE_DIR/expected.ppm"
+    start_pattern mask 16
+    screenshot_window "$E2E_CASE_DIR/shot.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/expected.ppm" "mask picture"
+    local holes
+    holes=$(count_colour "$E2E_CASE_DIR/shot.ppm" "$DESKTOP_COLOUR")
+    [ "$holes" -gt 0 ] || fail "nothing of the desktop shows through"
+}
+
+# flags topmost  what shows after another window at the same place is activated
+STACKING_CASES=(
+    "16 0 other"
+    "48 1 pattern"
+)
+
+test_flags_48_keep_the_window_on_top() {
+    local row flags topmost shown
+    stand_in_picture chars 16 "$E2E_CASE_DIR/pattern.ppm"
+    solid_ppm 224 256 dddd88 "$E2E_CASE_DIR/other.ppm"
+    for row in "${STACKING_CASES[@]}"; do
+        read -r flags topmost shown <<<"$row"
+        start_pattern chars "$flags"
+        local pattern=$E2E_WINPID
+        expect_eq "$WIN_TOPMOST" "$topmost" "topmost with flags $flags"
+        start_program "$(appdata_dir data)" "$E2E_HELPERS/bare_window.exe" 16
+        wait_window bare_window || fail "no other window"
+        focus_window "$E2E_WID" || fail "the other window takes no focus"
+        sleep 0.3
+        window_info "$VINTU_CLASS" || fail "the window is gone"
+        screenshot_window "$E2E_CASE_DIR/shot.$flags.ppm"
+        expect_same_pixels "$E2E_CASE_DIR/shot.$flags.ppm" "$E2E_CASE_DIR/$shown.ppm" \
+            "with flags $flags, after the other window is activated"
+        stop_program
+        stop_program "$pattern"
+        sleep 0.3
+    done
+}
+
+test_second_open_leaves_one_blank_centred_window() {
+    stand_in_picture reopen 16 "$E2E_CASE_DIR/expected.ppm"
+    start_pattern reopen 16
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
+    expect_eq "$WIN_COUNT" 1 "windows"
+    screenshot_window "$E2E_CASE_DIR/shot.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/expected.ppm" "the new window"
+}
+
+test_escape_ends_vintu_with_exit_code_0() {
+    start_vintu "$(appdata_dir data)"
+    wait_window vintu || fail "no window titled vintu"
+    focus_window "$E2E_WID" || fail "the window takes no focus"
+    press_escape
+    wait_exit 5 || fail "still running 5 s after Esc"
+    expect_eq "$E2E_EXIT" 0 "exit code"
+    window_info "$VINTU_CLASS" && fail "a window is left"
+    return 0
 }
