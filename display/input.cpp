@@ -1,18 +1,90 @@
-// Placeholder: the input layer lands with its own change.
-#include "display/display_state.h"
+// The consumer side of the input layer: the application thread's polls.
 #include "display/input.h"
+
+#include "display/display_state.h"
 #include "display/platform.h"
 
-KeyString pollKey() { return {}; }
+namespace {
+
+// Takes the oldest code, 0 when none; clears the key-waiting flag. Screen lock held.
+int takeKeyCode() {
+    KeyBuffer& k = displayState().input.keys;
+    int code = 0;
+    if (k.readIndex != k.writeIndex) {
+        code = k.codes[k.readIndex];
+        k.readIndex = (k.readIndex + 1) % static_cast<int>(k.codes.size());
+    }
+    k.keyWaiting = false;
+    return code;
+}
+
+// Whether a key was stored since the last look; clears the flag.
+bool checkKeyWaiting() {
+    ScreenLockGuard lock;
+    bool& waiting = displayState().input.keys.keyWaiting;
+    bool was = waiting;
+    waiting = false;
+    return was;
+}
+
+}  // namespace
+
+KeyString pollKey() {
+    int code = 0;
+    {
+        ScreenLockGuard lock;
+        code = takeKeyCode();
+    }
+    if (code == 0) return {};
+    if (code < 256) return KeyString(1, static_cast<char>(code & 0xFF));
+    return KeyString{static_cast<char>(0xFF), static_cast<char>((code >> 8) & 0xFF)};
+}
+
+// At logoff or shutdown Esc reads as held, so the poll loop ends and the note is saved.
 bool isKeyHeld(int scanCode) {
     ScreenLockGuard lock;
     DisplayState& d = displayState();
     if (scanCode == 1 && d.sessionEnding) return true;
     return scanCode >= 0 && scanCode < 128 && d.input.held[scanCode] != 0;
 }
+
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
-    x = y = wheel = buttons = clip = -1;
-    return 1;
+    ScreenLockGuard lock;
+    const InputState& in = displayState().input;
+    if (!in.active || !in.mouse.inside) {
+        x = y = wheel = buttons = clip = -1;
+        return 1;
+    }
+    x = in.mouse.x;
+    y = in.mouse.y;
+    wheel = in.mouse.wheel;
+    buttons = in.mouse.buttons;
+    clip = 0;   // the pointer is never confined to the window
+    return 0;
 }
-bool nextEvent(WindowEvent*) { return false; }
-void sleepMs(int ms) { if (ms > 0) pauseMs(ms); }
+
+bool nextEvent(WindowEvent* event) {
+    if (!displayState().screen) return false;
+    EventQueue& q = displayState().input.events;
+    lockEvents();
+    bool waiting = q.head != q.tail;
+    if (waiting && event) *event = q.events[q.head];
+    if (waiting && event) q.head = (q.head + 1) % static_cast<int>(q.events.size());
+    unlockEvents();
+    return waiting;
+}
+
+void sleepMs(int ms) {
+    if (ms == -1) {
+        while (!checkKeyWaiting()) pauseMs(50);
+    } else if (ms >= 100) {
+        int remaining = ms;
+        for (; remaining > 50; remaining -= 50) {
+            if (checkKeyWaiting()) return;
+            pauseMs(50);
+        }
+        pauseMs(remaining);
+    } else if (ms > 0) {
+        pauseMs(ms);
+    }
+}

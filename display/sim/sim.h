@@ -39,6 +39,7 @@ int openCount();              // openWindow calls that made a window
 void windowPos(int& x, int& y);
 void setMonitors(const std::vector<Rect>& monitors);
 void setPointer(int x, int y);   // desktop pixels, used for the monitor lookup at open
+void pointerPos(int& x, int& y);
 // The surface of the open window, or null.
 const CellScreen* screen();
 // The surface as a binary PPM (P6), 224 x 256 for the note's window.
@@ -51,5 +52,38 @@ void setOtherInstanceRunning(bool running);   // claimNoteFile then fails
 bool otherInstanceRaised();                   // claimNoteFile brought it to the front
 void endSession();                            // the system logs off or shuts down
 int beepCount();
+
+// ---- Keyboard and mouse, through the real window's message handling (display/input_messages.h).
+// Keys are named as xdotool names them: "a", "A", "space", "Return", "BackSpace", "Escape",
+// "Tab", "Left", "Right", "Up", "Down", "Prior", "Next", "Home", "End", "Insert", "Delete",
+// "F1".."F12", the keypad ("KP_Home".."KP_Delete" with Num Lock off, "KP_0".."KP_9",
+// "KP_Decimal", "KP_Enter", "KP_Divide", "KP_Multiply", "KP_Subtract", "KP_Add"), the
+// punctuation ("minus", "exclam", ...) and the modifiers ("Shift_L", "Control_L", "Alt_L" ...).
+// A US keyboard on a system of code page 1252.
+
+// Presses and releases the key with Shift and/or Ctrl held for the press (each released after
+// it unless the system held it already, see holdVirtualKey): key-down, the character message
+// as a US keyboard types it, key-up. False for an unknown name.
+bool pressKey(const std::string& name, bool shift, bool ctrl);
+// Presses (down) or releases one key and leaves it so: held-key table, key messages, and on
+// a press the character message. With holdVirtualKey(18) first, keys go as Alt combinations.
+bool holdKey(const std::string& name, bool down);
+// One typed character (UTF-8), converted as the real window converts it ("?" where code page
+// 437 has none).
+void typeChar(const std::string& utf8Char);
+// Button bits 1 left, 2 right, 4 middle, 8 and 16 the side buttons. A second press of the same
+// button within 500 ms at the same place is a double click.
+void pressButton(int bit);
+void releaseButton(int bit);
+// Moves the pointer to desktop pixels; the window gets the move while the pointer is inside
+// or a button is down, and hears of the pointer leaving once it asked to.
+void movePointer(int screenX, int screenY);
+void turnWheel(int delta, bool horizontal);
+// The window becomes the active one or stops being it (another window is activated).
+void setActive(bool active, bool minimized);
+// The system asks the window to close (task bar, window switcher).
+void requestClose();
+// Part of reset(): the keyboard and the pointer's messages start afresh.
+void resetDevices();
 
 }  // namespace sim

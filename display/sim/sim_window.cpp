@@ -3,6 +3,7 @@
 
 #include "display/cp437.h"
 #include "display/display_state.h"
+#include "display/input_messages.h"
 #include "display/platform.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
@@ -51,6 +52,7 @@ namespace sim {
 void reset() {
     simState() = SimState{};
     displayState() = DisplayState{};
+    resetDevices();
 }
 
 long long nowMs() { return simState().clock; }
@@ -70,6 +72,10 @@ void setMonitors(const std::vector<Rect>& monitors) {
 void setPointer(int x, int y) {
     simState().pointerX = x;
     simState().pointerY = y;
+}
+void pointerPos(int& x, int& y) {
+    x = simState().pointerX;
+    y = simState().pointerY;
 }
 
 const CellScreen* screen() {
@@ -115,10 +121,7 @@ int openWindow(int width, int height, int depth, int, int flags, int) {
     if (flags & MaskShaped) flags |= Frameless | NoFullScreenSwitch;
     d.screen.emplace(width, height);
     d.screen->beep = soundBeep;
-    d.input.events = EventQueue{};
-    d.input.mouse.buttons = 0;
-    d.input.mouse.wheel = 0;
-    d.input.mouse.firstMove = true;
+    resetWindowInput();
     d.input.active = true;
     const sim::Rect& m = monitorUnderPointer();
     s.x = m.left + ((m.right - m.left - width) >> 1);

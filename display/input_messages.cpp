@@ -1,0 +1,186 @@
+// The window's input messages turned into key codes, held keys, mouse state and events.
+#include "display/input_messages.h"
+
+#include <cctype>
+
+#include "display/display_state.h"
+#include "display/key_tables.h"
+#include "display/platform.h"
+
+namespace {
+
+InputState& input() { return displayState().input; }
+
+// The entry of a row for the modifiers: Alt before Ctrl before Shift before `unmodified`.
+int column(const BiosKeyRow& row, const KeyMessage& m, int unmodified) {
+    if (m.alt) return row.alt;
+    if (m.ctrl) return row.ctrl;
+    if (m.shift) return row.shift;
+    return unmodified;
+}
+
+int navigationCode(const KeyMessage& m) {
+    for (const NavigationKeyRow& row : navigationKeys) {
+        if (row.scanCode != m.scanCode) continue;
+        int entry = column(row.codes, m, row.codes.plain);
+        return entry >= 256 ? extendedKey(entry >> 8) : entry;
+    }
+    return 0;
+}
+
+int swappedCase(int ch) {
+    if (ch < 0 || ch > 127) return ch;
+    return std::islower(ch) ? std::toupper(ch) : std::tolower(ch);
+}
+
+int biosCode(const KeyMessage& m) {
+    const BiosKeyRow& row = biosKeys[m.scanCode];
+    int entry = column(row, m, m.unshiftedCharacter != 0 ? m.unshiftedCharacter : row.plain);
+    bool sameKey = m.character == m.unshiftedCharacter ||
+                   m.character == swappedCase(m.unshiftedCharacter);
+    if (entry >= 256 && sameKey) return extendedKey(entry >> 8);
+    return m.character;
+}
+
+bool swallowed(const KeyMessage& m, int code) {
+    return m.virtualKey == vk::F10 || m.virtualKey == vk::Menu ||
+           code == extendedKey(107) || (m.alt && m.virtualKey == vk::Return);
+}
+
+void queue(std::int32_t type, std::int32_t w1 = 0, std::int32_t w2 = 0, std::int32_t w3 = 0,
+           std::int32_t w4 = 0) {
+    queueEvent(WindowEvent{type, w1, w2, w3, w4});
+}
+
+// The entry check: reports the pointer's entry once per stay while the window is active.
+bool reportEntry() {
+    MouseState& mouse = input().mouse;
+    if (mouse.tracked || !input().active) return false;
+    mouse.tracked = true;
+    queue(PointerEnterEvent);
+    return true;
+}
+
+}  // namespace
+
+int translateKey(const KeyMessage& m) {
+    if (m.extended && m.character == 0) return navigationCode(m);
+    if (m.scanCode >= 0 && m.scanCode < static_cast<int>(biosKeys.size())) return biosCode(m);
+    return m.character;
+}
+
+bool keyMessage(const KeyMessage& m) {
+    int code = translateKey(m);
+    if (!m.keyUp && !m.systemKey && code >= 256) {
+        for (int i = 0; i < m.repeatCount; ++i) storeKey(code);
+    }
+    if (swallowed(m, code)) return true;
+    std::int32_t type = m.keyUp ? KeyUpEvent : m.wasDown ? KeyRepeatEvent : KeyDownEvent;
+    queue(type, scanCodeOfVirtualKey(m.virtualKey), code < 256 ? code : 0);
+    return false;
+}
+
+void charMessage(unsigned character, int repeatCount, CodePageConverter toCp437) {
+    if (character >= 256) return;
+    std::uint8_t byte = character == 0 ? 0 : toCp437(static_cast<std::uint8_t>(character));
+    for (int i = 0; i < repeatCount; ++i) storeKey(static_cast<std::int8_t>(byte));
+}
+
+void closeRequested() {
+    storeKey(extendedKey(107));
+    queue(CloseRequestEvent);
+}
+
+void setPointerInside(bool inside) { input().mouse.inside = inside; }
+
+bool pointerMoved(int clientX, int clientY, int screenX, int screenY) {
+    MouseState& mouse = input().mouse;
+    mouse.x = clientX & 0xFFFF;
+    mouse.y = clientY & 0xFFFF;
+    int dx = mouse.firstMove ? 0 : screenX - mouse.lastScreenX;
+    int dy = mouse.firstMove ? 0 : screenY - mouse.lastScreenY;
+    mouse.firstMove = false;
+    mouse.lastScreenX = screenX;
+    mouse.lastScreenY = screenY;
+    if (reportEntry()) return true;
+    if ((dx != 0 || dy != 0) && input().active) queue(PointerMoveEvent, mouse.x, mouse.y, dx, dy);
+    return false;
+}
+
+void buttonPressed(int bit, bool doubleClick) {
+    input().mouse.buttons |= bit;
+    queue(doubleClick ? DoubleClickEvent : ButtonDownEvent, bit);
+}
+
+int buttonReleased(int bit) {
+    input().mouse.buttons &= ~bit;
+    queue(ButtonUpEvent, bit);
+    return input().mouse.buttons;
+}
+
+void wheelTurned(int delta) {
+    int& wheel = input().mouse.wheel;
+    wheel += delta > 0 ? 1 : -1;
+    queue(WheelEvent, wheel);
+}
+
+void horizontalWheelTurned(int delta) {
+    int& wheel = input().mouse.hwheel;
+    wheel += delta > 0 ? 1 : -1;
+    queue(HWheelEvent, wheel);
+}
+
+void pointerLeft() {
+    if (!input().active) return;
+    input().mouse.tracked = false;
+    queue(PointerLeaveEvent);
+}
+
+bool activationChanged(bool active, bool minimized) {
+    InputState& in = input();
+    in.held.fill(0);
+    in.mouse.buttons = 0;
+    if (!active && in.mouse.tracked) {
+        in.mouse.tracked = false;
+        queue(PointerLeaveEvent);
+    }
+    if (!active) queue(FocusOutEvent);
+    if (active && !minimized) queue(FocusInEvent);
+    return in.mouse.inside && reportEntry();
+}
+
+void setHeldKeys(const std::array<std::uint8_t, 256>& keyboard) {
+    auto down = [&](int key) { return key != 0 && (keyboard[key & 0xFF] & 0x80) != 0; };
+    for (const HeldKeyRow& row : heldKeys) {
+        input().held[row.scanCode] = down(row.virtualKey) || down(row.otherVirtualKey);
+    }
+}
+
+void resetWindowInput() {
+    MouseState& mouse = input().mouse;
+    mouse.buttons = 0;
+    mouse.wheel = 0;
+    mouse.firstMove = true;
+    lockEvents();
+    input().events = EventQueue{};
+    unlockEvents();
+}
+
+void queueEvent(const WindowEvent& event) {
+    EventQueue& q = input().events;
+    int size = static_cast<int>(q.events.size());
+    lockEvents();
+    q.events[q.tail] = event;
+    q.tail = (q.tail + 1) % size;
+    if (q.tail == q.head) q.head = (q.head + 1) % size;
+    unlockEvents();
+}
+
+void storeKey(int code) {
+    KeyBuffer& k = input().keys;
+    int size = static_cast<int>(k.codes.size());
+    k.codes[k.writeIndex] = code;
+    k.writeIndex = (k.writeIndex + 1) % size;
+    if (k.writeIndex == k.readIndex) k.readIndex = (k.readIndex + 1) % size;
+    k.keyWaiting = true;
+}

@@ -1,0 +1,81 @@
+// The producer side of the input layer: what the window thread (display/win32) and the
+// stand-in (display/sim) call when the window gets a message.
+//
+// Every function here MUST be called with the screen lock held (the window thread holds it for
+// its whole refresh cycle). Functions that queue events take the event lock themselves, after
+// the screen lock. The platform unpacks its messages into these plain arguments and does the
+// platform's own part (capture, leave tracking, the code-page conversion); the rules live here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "display/input.h"
+
+// One key-down or key-up message, unpacked.
+struct KeyMessage {
+    int virtualKey = 0;
+    int scanCode = 0;              // hardware scan code of the message (set 1)
+    bool extended = false;         // the extended-key flag: the separate navigation block etc.
+    int repeatCount = 1;
+    bool keyUp = false;
+    bool wasDown = false;          // the key was already down before this message
+    bool systemKey = false;        // sent as a system key: an Alt combination or F10
+    bool shift = false;            // either Shift, from the keyboard state
+    bool ctrl = false;             // either Ctrl
+    bool alt = false;              // either Alt
+    int character = 0;             // the key's character under the keyboard state; 0 when none
+    int unshiftedCharacter = 0;    // the key's character without modifiers; 0 when none
+};
+
+// The key code of a key message: 0 none, below 256 a character, from 256 up an extended code
+// in the second byte with 0xFF in the low byte.
+int translateKey(const KeyMessage& message);
+
+// Stores and queues what the message gives. True when the message is swallowed (F10, Alt,
+// Alt+F4, Alt+Enter): the platform MUST then not pass it to its default handling.
+bool keyMessage(const KeyMessage& message);
+
+// Converts one character of the system code page to its code page 437 byte ('?' for none).
+using CodePageConverter = std::uint8_t (*)(std::uint8_t systemCharacter);
+
+// A character message as the system sends it to the window; characters from 256 are ignored.
+void charMessage(unsigned character, int repeatCount, CodePageConverter toCp437);
+
+// The close request of the window: the key 255, "k" and a CloseRequestEvent.
+void closeRequested();
+
+// Whether the pointer lies in the client area; set at the start of every message.
+void setPointerInside(bool inside);
+
+// A pointer move. True when the entry was reported now: the platform MUST then ask the system
+// to report the pointer leaving.
+bool pointerMoved(int clientX, int clientY, int screenX, int screenY);
+
+// A press (or the second press of a double click) of the button `bit`; the platform captures.
+void buttonPressed(int bit, bool doubleClick);
+// A release; returns the buttons still down (the platform releases its capture at 0).
+int buttonReleased(int bit);
+
+// A wheel turn; only the sign of `delta` counts.
+void wheelTurned(int delta);
+void horizontalWheelTurned(int delta);
+
+// The system reports that the pointer left the window.
+void pointerLeft();
+
+// An activation change, after `active` of the input state has been set. True when the entry
+// was reported: the platform MUST then ask the system to report the pointer leaving.
+bool activationChanged(bool active, bool minimized);
+
+// Sets the held-key table from a keyboard state of 256 virtual keys (bit 0x80: down).
+void setHeldKeys(const std::array<std::uint8_t, 256>& keyboard);
+
+// At every open of a window: no buttons, wheel 0, the first-move marker set, no events.
+void resetWindowInput();
+
+// Adds an event, dropping the oldest when the queue is full. Takes the event lock.
+void queueEvent(const WindowEvent& event);
+
+// Adds a key code, dropping the oldest when the buffer is full; sets the key-waiting flag.
+void storeKey(int code);
