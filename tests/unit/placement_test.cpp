@@ -7,6 +7,8 @@
 #include "app/app_state.h"
 #include "app/placement.h"
 #include "display/sim/sim.h"
+#include "display/input_messages.h"
+#include "display/platform.h"
 #include "display/window.h"
 
 namespace {
@@ -131,5 +133,102 @@ TEST_P(RestorePlace, UsesTheSavedPlaceOnlyWhereAMonitorShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Places, RestorePlace, ::testing::ValuesIn(restoreCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// ---- The drag step: one window event per pass.
+
+namespace {
+
+WindowEvent press(int button) { return {ButtonDownEvent, button}; }
+WindowEvent release(int button) { return {ButtonUpEvent, button}; }
+WindowEvent doubleClick(int button) { return {DoubleClickEvent, button}; }
+WindowEvent move(int dx, int dy) { return {PointerMoveEvent, 100, 100, dx, dy}; }
+WindowEvent keyDown() { return {KeyDownEvent, 30, 'a'}; }
+WindowEvent focusIn() { return {FocusInEvent}; }
+
+void queue(const WindowEvent& event) {
+    ScreenLockGuard lock;
+    queueEvent(event);
+}
+
+struct DragCase {
+    const char* name;
+    std::vector<WindowEvent> events;
+    int dx, dy;   // the window's move from where it opened
+    bool draggingAfter;
+};
+
+const DragCase dragCases[] = {
+    {"LeftPressThenMoves", {press(1), move(5, 3), move(-2, 4)}, 3, 7, true},
+    {"MoveWithoutPressIsDropped", {move(5, 3)}, 0, 0, false},
+    {"ReleaseEndsTheDrag", {press(1), move(5, 0), release(1), move(5, 0)}, 5, 0, false},
+    {"RightPressStartsNone", {press(2), move(5, 5)}, 0, 0, false},
+    {"MiddlePressStartsNone", {press(4), move(5, 5)}, 0, 0, false},
+    {"DoubleClickStartsNone", {doubleClick(1), move(5, 5)}, 0, 0, false},
+    {"RightReleaseEndsALeftDrag", {press(1), press(2), release(2), move(5, 5)}, 0, 0, false},
+    {"PressReleasePressStarts", {press(1), release(1), press(1), move(4, -4)}, 4, -4, true},
+    {"OtherEventsAreDropped", {press(1), keyDown(), focusIn(), move(-6, 2)}, -6, 2, true},
+};
+
+class Drag : public ::testing::TestWithParam<DragCase> {
+protected:
+    AppState s;
+    int openX = 0, openY = 0;
+
+    void SetUp() override {
+        sim::reset();
+        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        readWindowPos(openX, openY);
+    }
+};
+
+TEST_P(Drag, MovesByThePointersMovementWhileTheLeftButtonIsDown) {
+    const DragCase& c = GetParam();
+    for (const WindowEvent& event : c.events) {
+        queue(event);
+        dragStep(s);
+    }
+    int x = 0, y = 0;
+    sim::windowPos(x, y);
+    EXPECT_EQ(x, openX + c.dx);
+    EXPECT_EQ(y, openY + c.dy);
+    if (c.dx || c.dy) EXPECT_EQ(s.winX, x);
+    if (c.dx || c.dy) EXPECT_EQ(s.winY, y);
+    EXPECT_EQ(s.dragging, c.draggingAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, Drag, ::testing::ValuesIn(dragCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Drag, TakesOneEventPerStep) {
+    queue(press(1));
+    queue(move(10, 10));
+    dragStep(s);
+    EXPECT_TRUE(s.dragging);
+    int x = 0, y = 0;
+    sim::windowPos(x, y);
+    EXPECT_EQ(x, openX);
+    dragStep(s);
+    sim::windowPos(x, y);
+    EXPECT_EQ(x, openX + 10);
+    dragStep(s);   // an empty queue changes nothing
+    EXPECT_TRUE(s.dragging);
+}
+
+// A move not yet carried out is not added up: each step starts from the reported place.
+TEST_F(Drag, EachStepStartsFromTheReportedPlace) {
+    s.winX = 9999;
+    queue(press(1));
+    dragStep(s);
+    moveWindowTo(50, 60);
+    queue(move(1, 2));
+    dragStep(s);
+    int x = 0, y = 0;
+    sim::windowPos(x, y);
+    EXPECT_EQ(x, 51);
+    EXPECT_EQ(y, 62);
+    EXPECT_EQ(s.winX, 51);
+}
 
 }  // namespace
