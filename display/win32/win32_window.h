@@ -1,0 +1,69 @@
+// The window layer's own parts, shared among the files of display/win32 only.
+//
+// window.cpp owns the one WindowInstance and the window thread; window_proc.cpp handles the
+// messages that are not input; screen_lock.cpp owns the two locks; monitors.cpp the monitor
+// lookups of the system, which older systems lack.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+// The open window as this layer keeps it. Made by openWindow on the application thread and
+// freed there by closing, after the window thread has ended.
+struct WindowInstance {
+    int width = 0, height = 0, depth = 32;
+    int flags = 0;                      // effective flags
+    const char* title = "";             // the program file's name, kept by window.cpp
+    HMONITOR monitor = nullptr;         // the monitor under the pointer at the open
+    HWND window = nullptr;              // set from WM_NCCREATE on, by the window thread
+    HANDLE thread = nullptr;
+    HANDLE created = nullptr;           // signalled by the window thread when the window exists
+    HANDLE closing = nullptr;           // manual reset; set when closing starts
+    std::atomic<bool> running{true};    // the window thread loops while true
+    BOOL screenSaverWas = FALSE;        // the screen-saver setting found at the open
+    BITMAPINFO bitmap{};                // 32-bit, top row first; height set per transfer
+    std::vector<std::uint32_t> shown;   // pixels as passed to the window: top byte cleared
+};
+
+// ---- The window thread (window.cpp).
+unsigned __stdcall windowThreadMain(void* instance);
+// The open window, or null. Application thread.
+HWND currentWindow();
+// Copies pixel rows first..last of the screen to the window in one transfer. Screen lock held.
+void copyRows(WindowInstance& w, HDC dc, int first, int last);
+void copyWholeImage(WindowInstance& w, HDC dc);
+
+// ---- The window procedure (window_proc.cpp).
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- The screen lock, beyond display/platform.h (screen_lock.cpp).
+// Gives up every level of the screen lock the calling thread holds; returns how many.
+int releaseScreenCompletely();
+// Takes the lock again as many levels as releaseScreenCompletely gave up.
+void retakeScreen(int levels);
+// Marks the calling thread as the window thread: its releases wake nobody.
+void becomeWindowThread();
+// The window thread waits here between refresh cycles: up to ms, or until a drawing
+// operation of the application thread ends. Returns true when woken early.
+bool waitForWake(int ms);
+// Called at the start of each refresh cycle: later releases may wake the thread again.
+void acceptWakes();
+// Ends the window thread's current wait at once.
+void wakeWindowThread();
+
+// ---- One note per data file (single_instance.cpp).
+// Marks a new window as the one of this process's note file, so a second start finds it;
+// unmarkNoteWindow takes the mark off before the window is destroyed. Window thread.
+void markNoteWindow(HWND window);
+void unmarkNoteWindow(HWND window);
+
+// ---- System functions looked up at run time (monitors.cpp).
+HMONITOR monitorUnderPointer();
+// Top-left corner that centres an outer size on the monitor's full rectangle, or on the
+// primary screen when the monitor or its rectangle cannot be had.
+POINT centredOn(HMONITOR monitor, int outerWidth, int outerHeight);
+// SetLayeredWindowAttributes in colour-key mode; false when the system has none.
+bool setColourKey(HWND window, COLORREF key);

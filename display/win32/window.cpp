@@ -1,0 +1,321 @@
+// The window: opening, the window thread with its refresh cycle, closing, position and moves.
+//
+// openWindow runs on the application thread and blocks until the window thread has made the
+// window or given up. From then on the window thread loops over refresh cycles: with the screen
+// lock held it copies the band of changed pixel rows, refreshes the held keys and handles every
+// waiting message; then it waits 10 ms, or less when the application has just drawn.
+#include <process.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "display/display_state.h"
+#include "display/platform.h"
+#include "display/win32/win32_input.h"
+#include "display/win32/win32_window.h"
+#include "display/window.h"
+#include "resources/vintu_resources.h"
+
+namespace {
+
+constexpr char ClassName[] = "vintu";
+constexpr int RefreshMs = 10;
+// After a wake-up the thread lets the drawing that woke it run on for this long, so that a
+// redraw made of many small prints reaches the window in one transfer.
+constexpr DWORD SettleMs = 1;
+constexpr COLORREF MaskColour = RGB(0xFF, 0x00, 0xFF);
+constexpr std::uint32_t ShownBits = 0x00FFFFFF;   // the colour key compares these bits only
+
+struct WindowLayer {
+    std::unique_ptr<WindowInstance> open;
+    std::string title;        // worked out at the first open, kept for later ones
+    bool closesAtExit = false;
+};
+
+WindowLayer& layer() {
+    static WindowLayer state;
+    return state;
+}
+
+bool validRequest(int width, int height, int depth) {
+    static constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
+    bool depthOk = false;
+    for (int d : depths) depthOk = depthOk || d == depth;
+    return width > 0 && height > 0 && depthOk;
+}
+
+// The program file's name without its directory and without everything from its last ".".
+std::string programTitle() {
+    char path[127] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path - 1);
+    std::string name(path, strnlen(path, sizeof path));
+    std::size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos) name.erase(0, slash + 1);
+    std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+void makeFreshScreen(int width, int height) {
+    auto& screen = displayState().screen;
+    screen.emplace(width, height);
+    screen->beep = soundBeep;
+}
+
+// What the input layer starts every window with. (The input layer's resetWindowInput takes
+// this over once it provides one.)
+void resetWindowInputState() {
+    InputState& input = displayState().input;
+    input.events = EventQueue{};
+    input.mouse.buttons = 0;
+    input.mouse.wheel = 0;
+    input.mouse.firstMove = true;
+}
+
+void registerWindowClass() {
+    WNDCLASSA wc{};
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(VINTU_ICON));
+    if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = ClassName;
+    RegisterClassA(&wc);
+}
+
+void prepareTransfer(WindowInstance& w) {
+    BITMAPINFOHEADER& h = w.bitmap.bmiHeader;
+    h.biSize = sizeof h;
+    h.biWidth = w.width;
+    h.biHeight = -w.height;   // negative: top row first
+    h.biPlanes = 1;
+    h.biBitCount = 32;
+    h.biCompression = BI_RGB;
+    w.shown.assign(static_cast<std::size_t>(w.width) * w.height, 0);
+}
+
+std::unique_ptr<WindowInstance> newInstance(int width, int height, int depth, int flags) {
+    auto w = std::make_unique<WindowInstance>();
+    w->width = width;
+    w->height = height;
+    w->depth = depth;
+    w->flags = flags;
+    w->title = layer().title.c_str();
+    prepareTransfer(*w);
+    return w;
+}
+
+// The screen saver stays off while the window is open; the stored settings are not touched.
+void keepScreenSaverOff(WindowInstance& w) {
+    SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &w.screenSaverWas, 0);
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0);
+}
+
+// Starts the window thread and waits until it has made the window (true) or ended (false).
+bool startWindowThread(WindowInstance& w) {
+    w.created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    w.closing = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!w.created || !w.closing) return false;
+    std::uintptr_t thread = _beginthreadex(nullptr, 0, windowThreadMain, &w, 0, nullptr);
+    if (!thread) return false;
+    w.thread = reinterpret_cast<HANDLE>(thread);
+    HANDLE either[] = {w.created, w.thread};
+    return WaitForMultipleObjects(2, either, FALSE, INFINITE) == WAIT_OBJECT_0;
+}
+
+void closeHandle(HANDLE& handle) {
+    if (handle) CloseHandle(handle);
+    handle = nullptr;
+}
+
+// Everything of a window whose thread has ended.
+void freeWindow(WindowInstance& w) {
+    if (w.thread) WaitForSingleObject(w.thread, INFINITE);
+    closeHandle(w.thread);
+    closeHandle(w.created);
+    closeHandle(w.closing);
+    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, w.screenSaverWas, nullptr, 0);
+    UnregisterClassA(ClassName, GetModuleHandleA(nullptr));
+}
+
+void closeWindow() {
+    auto& open = layer().open;
+    if (!open) return;
+    WindowInstance& w = *open;
+    w.running = false;
+    SetEvent(w.closing);
+    releaseScreenCompletely();
+    wakeWindowThread();
+    freeWindow(w);
+    open.reset();
+    displayState().screen.reset();
+}
+
+void closeAtExit() { closeWindow(); }
+
+// Statics used at exit must exist before the exit hook, so that they are destroyed after it.
+void closeAtProcessEnd() {
+    WindowLayer& l = layer();
+    if (l.closesAtExit) return;
+    displayState();
+    l.closesAtExit = true;
+    std::atexit(closeAtExit);
+}
+
+// ---- The window thread
+
+DWORD styleFor(int flags) {
+    if (flags & Frameless) return WS_POPUP;
+    DWORD style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    return (flags & NoFullScreenSwitch) ? style : style | WS_MAXIMIZEBOX;
+}
+
+// Layered windows came with version 5.0.
+bool systemHasLayeredWindows() {
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    return !GetVersionExA(&version) || version.dwMajorVersion >= 5;
+}
+
+HWND createWindow(WindowInstance& w) {
+    DWORD style = styleFor(w.flags);
+    DWORD exStyle = (w.flags & MaskShaped) ? WS_EX_LAYERED : 0;
+    RECT outer{0, 0, w.width, w.height};
+    AdjustWindowRect(&outer, style, FALSE);
+    int outerWidth = outer.right - outer.left;
+    int outerHeight = outer.bottom - outer.top;
+    POINT at = centredOn(w.monitor, outerWidth, outerHeight);
+    displayState().input.active = true;
+    return CreateWindowExA(exStyle, ClassName, w.title, style | WS_VISIBLE, at.x, at.y,
+                           outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleA(nullptr),
+                           &w);
+}
+
+// Screen lock held. False when the window cannot be had.
+bool makeWindow(WindowInstance& w) {
+    bool shaped = (w.flags & MaskShaped) != 0;
+    if (shaped && !systemHasLayeredWindows()) return false;
+    HWND window = createWindow(w);
+    if (!window) return false;
+    w.window = window;
+    if (w.flags & StayOnTop) {
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    SetForegroundWindow(window);
+    if (shaped) setColourKey(window, w.depth > 8 ? MaskColour : RGB(0, 0, 0));
+    markNoteWindow(window);
+    return true;
+}
+
+void showChangedRows(WindowInstance& w) {
+    auto& screen = displayState().screen;
+    if (!screen) return;
+    HDC dc = GetDC(w.window);
+    if (!dc) return;
+    int first = 0, last = 0;
+    if (screen->takeChangedBand(first, last)) copyRows(w, dc, first, last);
+    ReleaseDC(w.window, dc);
+}
+
+void handleWaitingMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void refreshCycle(WindowInstance& w) {
+    acceptWakes();
+    lockScreen();
+    showChangedRows(w);
+    if (displayState().input.active) refreshHeldKeys();
+    handleWaitingMessages();
+    unlockScreen();
+    if (waitForWake(RefreshMs)) Sleep(SettleMs);
+}
+
+}  // namespace
+
+unsigned __stdcall windowThreadMain(void* instance) {
+    WindowInstance& w = *static_cast<WindowInstance*>(instance);
+    becomeWindowThread();
+    lockScreen();
+    bool made = makeWindow(w);
+    unlockScreen();
+    if (!made) return 1;
+    SetEvent(w.created);
+    while (w.running) refreshCycle(w);
+    lockScreen();
+    unmarkNoteWindow(w.window);
+    DestroyWindow(w.window);
+    unlockScreen();
+    return 0;
+}
+
+void copyRows(WindowInstance& w, HDC dc, int first, int last) {
+    const auto& screen = displayState().screen;
+    if (!screen || screen->width() != w.width || screen->height() != w.height) return;
+    if (first < 0) first = 0;
+    if (last >= w.height) last = w.height - 1;
+    if (first > last) return;
+    int rows = last - first + 1;
+    std::size_t offset = static_cast<std::size_t>(first) * w.width;
+    std::size_t count = static_cast<std::size_t>(rows) * w.width;
+    const std::uint32_t* from = screen->pixels() + offset;
+    std::uint32_t* to = w.shown.data() + offset;
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i] & ShownBits;
+    w.bitmap.bmiHeader.biHeight = -rows;
+    SetDIBitsToDevice(dc, 0, first, w.width, rows, 0, 0, 0, rows, to, &w.bitmap,
+                      DIB_RGB_COLORS);
+}
+
+void copyWholeImage(WindowInstance& w, HDC dc) { copyRows(w, dc, 0, w.height - 1); }
+
+HWND currentWindow() {
+    const auto& open = layer().open;
+    return open ? open->window : nullptr;
+}
+
+int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int flags,
+               [[maybe_unused]] int refresh) {
+    if (!validRequest(width, height, depth)) return 1;
+    closeAtProcessEnd();
+    closeWindow();
+    if (flags & MaskShaped) flags |= Frameless | NoFullScreenSwitch;
+    makeFreshScreen(width, height);
+    WindowLayer& l = layer();
+    if (l.title.empty()) l.title = programTitle();
+    auto w = newInstance(width, height, depth, flags);
+    w->monitor = monitorUnderPointer();
+    keepScreenSaverOff(*w);
+    resetWindowInputState();
+    registerWindowClass();
+    if (!startWindowThread(*w)) {
+        freeWindow(*w);
+        displayState().screen.reset();
+        return 1;
+    }
+    l.open = std::move(w);
+    return 0;
+}
+
+void readWindowPos(int& x, int& y) {
+    x = y = 0;
+    RECT r;
+    HWND window = currentWindow();
+    if (!window || !GetWindowRect(window, &r)) return;
+    x = static_cast<std::int16_t>(r.left);
+    y = static_cast<std::int16_t>(r.top);
+}
+
+void moveWindowTo(int x, int y) {
+    HWND window = currentWindow();
+    if (!window) return;
+    SetWindowPos(window, nullptr, x, y, 0, 0,
+                 SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOSIZE);
+}

@@ -1,0 +1,94 @@
+// The window procedure. It only dispatches: input messages go to the input layer, the rest to
+// one small handler each. It runs on the window thread with the screen lock held.
+#include "display/display_state.h"
+#include "display/win32/win32_input.h"
+#include "display/win32/win32_window.h"
+
+namespace {
+
+// At logoff or shutdown the window waits at most this long for the application to write its
+// file and close the window, before it lets the system end the process.
+constexpr DWORD SessionEndWaitMs = 5000;
+
+WindowInstance* instanceOf(HWND window) {
+    return reinterpret_cast<WindowInstance*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void attachInstance(HWND window, LPARAM lParam) {
+    auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    auto* w = static_cast<WindowInstance*>(create->lpCreateParams);
+    w->window = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
+}
+
+void markScreenChanged() {
+    if (auto& screen = displayState().screen) screen->markAllChanged();
+}
+
+LRESULT onPaint(WindowInstance& w) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(w.window, &paint);
+    if (dc) copyWholeImage(w, dc);
+    EndPaint(w.window, &paint);
+    return 0;
+}
+
+LRESULT onDisplayChange(WindowInstance& w) {
+    if (HDC dc = GetDC(w.window)) {
+        copyWholeImage(w, dc);
+        ReleaseDC(w.window, dc);
+    }
+    markScreenChanged();
+    return 0;
+}
+
+// The default handling still runs afterwards: it gives the window the keyboard focus.
+void onActivate(WindowInstance& w, WPARAM wParam) {
+    bool minimized = HIWORD(wParam) != 0;
+    bool active = LOWORD(wParam) != WA_INACTIVE && !minimized;
+    displayState().input.active = active;
+    markScreenChanged();
+    onActivationChange(w.window, active, minimized);
+}
+
+LRESULT onSetCursor() {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    return TRUE;
+}
+
+LRESULT onQueryEndSession() {
+    displayState().sessionEnding = true;
+    return TRUE;
+}
+
+// The application's loop ends as with Esc and writes its file; the system ends the process
+// once this returns, so it waits, without the screen lock, until the window is being closed.
+LRESULT onEndSession(WindowInstance& w, WPARAM ending) {
+    if (!ending) return 0;
+    displayState().sessionEnding = true;
+    int levels = releaseScreenCompletely();
+    WaitForSingleObject(w.closing, SessionEndWaitMs);
+    retakeScreen(levels);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) attachInstance(window, lParam);
+    LRESULT result = 0;
+    if (handleInputMessage(window, message, wParam, lParam, result)) return result;
+    WindowInstance* w = instanceOf(window);
+    if (!w) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_PAINT: return onPaint(*w);
+    case WM_DISPLAYCHANGE: return onDisplayChange(*w);
+    case WM_ACTIVATE: onActivate(*w, wParam); break;
+    case WM_SETCURSOR: return onSetCursor();
+    case WM_QUERYENDSESSION: return onQueryEndSession();
+    case WM_ENDSESSION: return onEndSession(*w, wParam);
+    case WM_CLOSE: return 0;   // the window is the application's to close
+    default: break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
