@@ -21,6 +21,9 @@ const std::uint8_t* glyphsFor(int cellHeight) {
     return cellHeight == 16 ? vgaFont8x16 : nullptr;
 }
 
+// The rows of a glyph in a set that is not carried.
+constexpr std::uint8_t blankGlyph[16] = {};
+
 bool acceptedCell(int w, int h) { return w == cellWidth && (h == 8 || h == 14 || h == 16); }
 
 }  // namespace
@@ -190,11 +193,14 @@ void CellScreen::drawPiece(const std::uint8_t* bytes, int length) {
 
 void CellScreen::drawCell(int colIndex, int rowIndex, std::uint8_t code) {
     std::uint32_t* pixel = pixelAt(colIndex * cellWidth, rowIndex * glyphHeight_);
-    const std::uint8_t* glyph = glyphs_ ? glyphs_ + std::size_t(code) * glyphHeight_ : nullptr;
+    const std::uint8_t* glyph = glyphs_ ? glyphs_ + std::size_t(code) * glyphHeight_ : blankGlyph;
+    const std::uint32_t fg = foreground_, bg = background_;
     for (int y = 0; y < glyphHeight_; ++y, pixel += width_) {
-        const unsigned bits = glyph ? glyph[y] : 0;
-        for (int x = 0; x < cellWidth; ++x)
-            pixel[x] = (bits & (0x80u >> x)) ? foreground_ : background_;
+        const unsigned bits = glyph[y];
+        for (int x = 0; x < cellWidth; ++x) {
+            const std::uint32_t set = 0u - ((bits >> (7 - x)) & 1u);   // all ones where set
+            pixel[x] = bg ^ ((bg ^ fg) & set);
+        }
     }
     recordAt(colIndex, rowIndex) = CellRecord{code, foreground_, background_};
 }
