@@ -1,1 +1,215 @@
-// Placeholder: the script runner lands with the note application.
+#include "tests/script/script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+
+#include "app/main_loop.h"
+#include "display/sim/sim.h"
+
+namespace script {
+
+namespace {
+
+constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys, as keyState reports them
+constexpr int WindowWidth = 224, WindowHeight = 256;
+constexpr int PassEndPause = 5;              // the pause that ends every pass
+constexpr int PassesToEnd = 50;              // after Esc the note must be gone by then
+
+// The buttons of "mouse NAME".
+struct ButtonName {
+    const char* name;
+    int bit;
+};
+constexpr ButtonName Buttons[] = {{"left", 1}, {"right", 2}, {"middle", 4}};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+bool parseIdle(std::string_view arg, std::optional<Step>& step) {
+    int n = 0;
+    for (char c : arg) {
+        if (c < '0' || c > '9' || n > 1000000) return false;
+        n = n * 10 + (c - '0');
+    }
+    if (arg.empty()) return false;
+    if (n > 0) step = Step{.idle = n - 1};
+    return true;
+}
+
+bool parseButton(std::string_view arg, std::optional<Step>& step) {
+    for (const ButtonName& b : Buttons)
+        if (arg == b.name) {
+            step = Step{.button = b.bit};
+            return true;
+        }
+    return false;
+}
+
+bool parseChord(std::string_view chord, std::optional<Step>& step) {
+    Step s;
+    for (;;) {
+        if (startsWith(chord, "shift+")) s.shift = true, chord.remove_prefix(6);
+        else if (startsWith(chord, "ctrl+")) s.ctrl = true, chord.remove_prefix(5);
+        else break;
+    }
+    if (chord.empty() || chord.find_first_of(" \t") != std::string_view::npos) return false;
+    s.key = chord;
+    step = s;
+    return true;
+}
+
+// Feeds the steps to the note at the pause that ends each pass, as slow typing gives them.
+class Player {
+public:
+    Player(const std::vector<Step>& steps, const RunOptions& run, Outcome& outcome)
+        : steps_(steps), run_(run), outcome_(outcome) {}
+
+    void atPause(int ms) {
+        if (escapeArmed_) holdEscape();
+        if (ms != PassEndPause) return;
+        ++pass_;
+        if (run_.afterPass) run_.afterPass(pass_);
+        releaseHeld();
+        if (idleLeft_ > 0) --idleLeft_;
+        else if (next_ < steps_.size()) give(steps_[next_++]);
+        else if (!done_) finish();
+        else if (++passesAfterEnd_ > PassesToEnd) throw NoteDidNotEnd{};
+    }
+
+    // After the note ended: the steps it did not get, and the end of the run.
+    void ended() {
+        outcome_.endedEarly = next_ < steps_.size() || idleLeft_ > 0;
+        if (!done_ && run_.whenDone) run_.whenDone();
+        done_ = true;
+    }
+
+    struct NoteDidNotEnd {};
+
+private:
+    void give(const Step& step) {
+        idleLeft_ = step.idle;
+        if (step.key == "Escape") return pressEscape();
+        if (!step.key.empty()) pressChord(step);
+        if (!step.text.empty()) sim::typeChar(step.text);
+        if (step.button) click(step.button);
+    }
+
+    // Pressed over the middle of the window, released at the end of the next pass.
+    void click(int button) {
+        int x = 0, y = 0;
+        sim::windowPos(x, y);
+        sim::movePointer(x + WindowWidth / 2, y + WindowHeight / 2);
+        sim::pressButton(button_ = button);
+    }
+
+    // Shift and Ctrl stay held through the pass that handles the key.
+    void pressChord(const Step& step) {
+        sim::holdVirtualKey(ShiftKey, shift_ = step.shift);
+        sim::holdVirtualKey(CtrlKey, ctrl_ = step.ctrl);
+        if (!sim::pressKey(step.key, step.shift, step.ctrl) && outcome_.unknownKey.empty())
+            outcome_.unknownKey = step.key;
+    }
+
+    // As a person presses it: the key string comes first and the next pass handles it; the
+    // key is down from that pass's first pause through its end test.
+    void pressEscape() {
+        sim::pressKey("Escape", false, false);
+        escapeArmed_ = true;
+    }
+
+    void holdEscape() {
+        escapeArmed_ = false;
+        sim::holdKey("Escape", true);
+        escapeHeldFor_ = 2;
+    }
+
+    void releaseHeld() {
+        if (shift_) sim::holdVirtualKey(ShiftKey, shift_ = false);
+        if (ctrl_) sim::holdVirtualKey(CtrlKey, ctrl_ = false);
+        if (button_) sim::releaseButton(button_), button_ = 0;
+        if (escapeHeldFor_ > 0 && --escapeHeldFor_ == 0) sim::holdKey("Escape", false);
+    }
+
+    void finish() {
+        done_ = true;
+        if (run_.whenDone) run_.whenDone();
+        pressEscape();
+    }
+
+    const std::vector<Step>& steps_;
+    const RunOptions& run_;
+    Outcome& outcome_;
+    std::size_t next_ = 0;
+    int idleLeft_ = 0, pass_ = 0, passesAfterEnd_ = 0, button_ = 0, escapeHeldFor_ = 0;
+    bool shift_ = false, ctrl_ = false, done_ = false, escapeArmed_ = false;
+};
+
+}  // namespace
+
+bool parseLine(std::string_view line, std::optional<Step>& step) {
+    step.reset();
+    if (startsWith(line, "text ")) {
+        std::string_view c = line.substr(5);
+        while (!c.empty() && (c.back() == '\r' || c.back() == '\n')) c.remove_suffix(1);
+        if (c.empty()) return false;
+        step = Step{.text = std::string(c)};
+        return true;
+    }
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') return true;
+    if (startsWith(line, "idle ")) return parseIdle(trimmed(line.substr(5)), step);
+    if (startsWith(line, "mouse ")) return parseButton(trimmed(line.substr(6)), step);
+    return parseChord(line, step);
+}
+
+std::optional<std::vector<Step>> parseScript(std::istream& in) {
+    std::vector<Step> steps;
+    std::optional<Step> step;
+    for (std::string line; std::getline(in, line);) {
+        if (!parseLine(line, step)) return std::nullopt;
+        if (step) steps.push_back(*step);
+    }
+    return steps;
+}
+
+Outcome play(const std::vector<Step>& steps, const RunOptions& run) {
+    Outcome outcome;
+    sim::reset();
+    setenv("appdata", run.appdata.c_str(), 1);
+    if (run.clipboard) sim::setClipboardUtf8(*run.clipboard);
+    Player player(steps, run, outcome);
+    sim::onPause([&player](int ms) { player.atPause(ms); });
+    try {
+        outcome.exitCode = runNote();
+    } catch (const Player::NoteDidNotEnd&) {
+        outcome.exitCode = -1;
+    }
+    sim::onPause(nullptr);
+    player.ended();
+    outcome.clipboard = sim::clipboardUtf8();
+    return outcome;
+}
+
+std::string cellsText() {
+    const CellScreen* screen = sim::screen();
+    if (!screen) return "";
+    std::string text;
+    char record[32];
+    for (int row = 1; row <= 16; ++row)
+        for (int col = 1; col <= 28; ++col) {
+            std::snprintf(record, sizeof record, "%02x:%06x:%06x%c", screen->cellChar(col, row),
+                          screen->cellForeground(col, row), screen->cellColour(col, row),
+                          col == 28 ? '\n' : ' ');
+            text += record;
+        }
+    return text;
+}
+
+}  // namespace script

@@ -1,0 +1,97 @@
+#include "tests/script/fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "app/note_file.h"
+#include "display/sim/sim.h"
+
+namespace script {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vintu-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+void writeFileBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string screenRow(int row) {
+    const CellScreen* screen = sim::screen();
+    if (!screen) return "";
+    std::string text;
+    for (int col = 1; col <= 28; ++col) text += static_cast<char>(screen->cellChar(col, row));
+    return text;
+}
+
+Colour cellBackground(int col, int row) {
+    const CellScreen* screen = sim::screen();
+    return screen ? screen->cellColour(col, row) : 0;
+}
+
+std::vector<Step> steps(std::initializer_list<std::string> lines) {
+    return steps(std::vector<std::string>(lines));
+}
+
+std::vector<Step> steps(const std::vector<std::string>& lines) {
+    std::vector<Step> result;
+    std::optional<Step> step;
+    for (const std::string& line : lines) {
+        if (!parseLine(line, step)) throw std::invalid_argument("not a script line: " + line);
+        if (step) result.push_back(*step);
+    }
+    return result;
+}
+
+std::vector<Step> scenario(const std::string& name) {
+    std::ifstream in(std::string(VINTU_SCENARIO_DIR) + "/" + name, std::ios::binary);
+    auto result = in ? parseScript(in) : std::nullopt;
+    if (!result) throw std::invalid_argument("no scenario " + name);
+    return *result;
+}
+
+std::string recordLine(std::initializer_list<int> numbers) { return recordText(numbers) + "\r\n"; }
+
+}  // namespace script
+
+namespace script {
+
+std::string pageBytes(int caretCol, int caretRow, const std::vector<std::string>& lines) {
+    std::string bytes = recordLine({caretCol, caretRow});
+    for (std::size_t i = 0; i < 14; ++i) {
+        std::string line = i < lines.size() ? lines[i] : "";
+        line.resize(24, ' ');
+        bytes += line;
+    }
+    return bytes;
+}
+
+std::vector<std::string> repeated(const std::string& line, int n) {
+    return std::vector<std::string>(static_cast<std::size_t>(n), line);
+}
+
+std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> lines;
+    for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+    return lines;
+}
+
+}  // namespace script
