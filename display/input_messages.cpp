@@ -71,7 +71,7 @@ int translateKey(const KeyMessage& m) {
 
 bool keyMessage(const KeyMessage& m) {
     int code = translateKey(m);
-    if (!m.keyUp && !m.systemKey && code >= 256) {
+    if (!m.keyUp && !m.systemKey && m.virtualKey != vk::F10 && code >= 256) {
         for (int i = 0; i < m.repeatCount; ++i) storeKey(code);
     }
     if (swallowed(m, code)) return true;

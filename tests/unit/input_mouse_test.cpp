@@ -1,0 +1,226 @@
+// The mouse state, the pointer and button events, activation changes and the event queue.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "display/display_state.h"
+#include "display/input.h"
+#include "display/input_messages.h"
+#include "display/sim/sim.h"
+#include "display/window.h"
+
+namespace {
+
+struct Mouse {
+    int result, x, y, wheel, buttons, clip;
+    bool operator==(const Mouse&) const = default;
+};
+
+Mouse mouse() {
+    Mouse m{};
+    m.result = readMouse(m.x, m.y, m.wheel, m.buttons, m.clip);
+    return m;
+}
+
+const Mouse nowhere{1, -1, -1, -1, -1, -1};
+
+std::vector<int> eventTypes() {
+    std::vector<int> types;
+    for (WindowEvent e; nextEvent(&e);) types.push_back(e.type);
+    return types;
+}
+
+// A window at (400, 256) on the 1024 x 768 monitor, its entry already reported.
+class Pointer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::reset();
+        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        sim::windowPos(left, top);
+        sim::movePointer(left + 10, top + 20);
+        sim::movePointer(left + 11, top + 20);
+        eventTypes();
+    }
+    int left = 0, top = 0;
+};
+
+TEST_F(Pointer, ReadMouseGivesTheStateInsideTheActiveWindow) {
+    sim::pressButton(2);
+    EXPECT_EQ(mouse(), (Mouse{0, 11, 20, 0, 2, 0}));
+    sim::pressButton(1);
+    EXPECT_EQ(mouse().buttons, 3);
+    sim::releaseButton(2);
+    EXPECT_EQ(mouse().buttons, 1);
+    sim::releaseButton(1);
+    EXPECT_EQ(mouse().buttons, 0);
+}
+
+TEST_F(Pointer, ReadMouseGivesMinusOneOutsideOrInactive) {
+    sim::movePointer(left - 1, top + 20);
+    EXPECT_EQ(mouse(), nowhere);
+    sim::movePointer(left + 224, top + 20);
+    EXPECT_EQ(mouse(), nowhere);
+    sim::movePointer(left + 223, top + 255);
+    EXPECT_EQ(mouse().result, 0);
+    sim::setActive(false, false);
+    EXPECT_EQ(mouse(), nowhere);
+    sim::setActive(true, true);
+    EXPECT_EQ(mouse(), nowhere);
+}
+
+TEST_F(Pointer, MoveDeltasAddUpToThePointersMovement) {
+    const int path[][2] = {{2, 0}, {1, -1}, {0, 0}, {2, -1}};   // 5 right, 2 up in all
+    int x = left + 11, y = top + 20;
+    for (const auto& step : path) sim::movePointer(x += step[0], y += step[1]);
+    int dx = 0, dy = 0;
+    for (WindowEvent e; nextEvent(&e);) {
+        ASSERT_EQ(e.type, PointerMoveEvent);
+        dx += e.word3;
+        dy += e.word4;
+    }
+    EXPECT_EQ(dx, 5);
+    EXPECT_EQ(dy, -2);
+}
+
+TEST_F(Pointer, MoveEventCarriesClientPositionAndScreenDelta) {
+    sim::movePointer(left + 14, top + 18);
+    WindowEvent e;
+    ASSERT_TRUE(nextEvent(&e));
+    EXPECT_EQ(e.type, PointerMoveEvent);
+    EXPECT_EQ(e.word1, 14);
+    EXPECT_EQ(e.word2, 18);
+    EXPECT_EQ(e.word3, 3);
+    EXPECT_EQ(e.word4, -2);
+}
+
+TEST_F(Pointer, WindowMovingUnderAStillPointerQueuesNoMove) {
+    int px = left + 50, py = top + 50;
+    sim::movePointer(px, py);
+    eventTypes();
+    moveWindowTo(left + 30, top + 40);
+    sim::movePointer(px, py);
+    EXPECT_EQ(eventTypes(), std::vector<int>{});
+    EXPECT_EQ(mouse().x, 20);
+}
+
+TEST_F(Pointer, EntryIsReportedInsteadOfTheFirstMoveAndLeavingAfterIt) {
+    sim::movePointer(left - 5, top + 20);
+    EXPECT_EQ(eventTypes(), std::vector<int>{PointerLeaveEvent});
+    sim::movePointer(left + 5, top + 20);
+    EXPECT_EQ(eventTypes(), std::vector<int>{PointerEnterEvent});
+    sim::movePointer(left + 6, top + 20);
+    EXPECT_EQ(eventTypes(), std::vector<int>{PointerMoveEvent});
+}
+
+TEST_F(Pointer, FirstMoveAfterAnOpenOnlyRemembers) {
+    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    sim::setActive(false, false);
+    sim::movePointer(left + 30, top + 30);   // inactive: remembered, nothing queued
+    sim::setActive(true, false);
+    eventTypes();
+    sim::movePointer(left + 31, top + 30);
+    sim::movePointer(left + 33, top + 30);
+    std::vector<WindowEvent> events;
+    for (WindowEvent e; nextEvent(&e);) events.push_back(e);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].word3, 1);
+    EXPECT_EQ(events[1].word3, 2);
+}
+
+TEST_F(Pointer, ButtonsQueueDownUpAndDoubleClick) {
+    struct Step {
+        bool press;
+        int bit;
+        long long pauseBefore;
+        int type;
+    };
+    const Step steps[] = {
+        {true, 1, 0, ButtonDownEvent},   {false, 1, 0, ButtonUpEvent},
+        {true, 1, 100, DoubleClickEvent}, {false, 1, 0, ButtonUpEvent},
+        {true, 1, 100, ButtonDownEvent}, {false, 1, 0, ButtonUpEvent},     // a third press
+        {true, 1, 600, ButtonDownEvent}, {false, 1, 0, ButtonUpEvent},     // too slow
+        {true, 4, 100, ButtonDownEvent}, {false, 4, 0, ButtonUpEvent},     // another button
+        {true, 8, 0, ButtonDownEvent},   {true, 16, 0, ButtonDownEvent},
+        {false, 8, 0, ButtonUpEvent},    {false, 16, 0, ButtonUpEvent},
+    };
+    for (const Step& s : steps) {
+        if (s.pauseBefore) sleepMs(static_cast<int>(s.pauseBefore));
+        if (s.press) sim::pressButton(s.bit);
+        if (!s.press) sim::releaseButton(s.bit);
+        WindowEvent e;
+        ASSERT_TRUE(nextEvent(&e));
+        EXPECT_EQ(e.type, s.type);
+        EXPECT_EQ(e.word1, s.bit);
+    }
+}
+
+TEST_F(Pointer, WheelsCountStepsWhateverTheirSize) {
+    sim::turnWheel(120, false);
+    sim::turnWheel(360, false);
+    sim::turnWheel(-1, false);
+    sim::turnWheel(-120, true);
+    const int expected[][2] = {{WheelEvent, 1}, {WheelEvent, 2}, {WheelEvent, 1}, {HWheelEvent, -1}};
+    for (const auto& x : expected) {
+        WindowEvent e;
+        ASSERT_TRUE(nextEvent(&e));
+        EXPECT_EQ(e.type, x[0]);
+        EXPECT_EQ(e.word1, x[1]);
+    }
+    EXPECT_EQ(mouse().wheel, 1);
+}
+
+TEST_F(Pointer, ActivationChangesQueueFocusAndClearButtonsAndHeldKeys) {
+    sim::pressButton(1);
+    sim::holdKey("Escape", true);
+    eventTypes();
+    sim::setActive(false, false);
+    EXPECT_EQ(eventTypes(), (std::vector<int>{PointerLeaveEvent, FocusOutEvent}));
+    EXPECT_FALSE(isKeyHeld(1));
+    sim::setActive(true, true);
+    EXPECT_EQ(eventTypes(), std::vector<int>{});
+    sim::setActive(true, false);
+    EXPECT_EQ(eventTypes(), (std::vector<int>{FocusInEvent, PointerEnterEvent}));
+    EXPECT_EQ(mouse().buttons, 0);
+    sim::setActive(false, false);
+    sim::movePointer(left - 50, top);
+    eventTypes();
+    sim::setActive(true, false);
+    EXPECT_EQ(eventTypes(), std::vector<int>{FocusInEvent});   // the pointer is outside
+}
+
+TEST_F(Pointer, OpenResetsButtonsWheelAndQueueButKeepsThePosition) {
+    sim::pressButton(1);
+    sim::turnWheel(1, false);
+    sim::turnWheel(1, true);
+    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    EXPECT_FALSE(nextEvent(nullptr));
+    const MouseState& m = displayState().input.mouse;
+    EXPECT_EQ(m.buttons, 0);
+    EXPECT_EQ(m.wheel, 0);
+    EXPECT_EQ(m.hwheel, 1);
+    EXPECT_EQ(m.x, 11);
+    EXPECT_TRUE(m.firstMove);
+    EXPECT_TRUE(m.tracked);
+}
+
+TEST(EventQueue, HoldsTheNewest127) {
+    sim::reset();
+    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    for (int i = 0; i < 128; ++i) queueEvent(WindowEvent{WheelEvent, i, 0, 0, 0});
+    EXPECT_TRUE(nextEvent(nullptr));
+    std::vector<int> seen;
+    for (WindowEvent e; nextEvent(&e);) seen.push_back(e.word1);
+    ASSERT_EQ(seen.size(), 127u);
+    EXPECT_EQ(seen.front(), 1);
+    EXPECT_EQ(seen.back(), 127);
+}
+
+TEST(EventQueue, WithoutAWindowNothingComes) {
+    sim::reset();
+    queueEvent(WindowEvent{FocusInEvent, 0, 0, 0, 0});
+    WindowEvent e;
+    EXPECT_FALSE(nextEvent(&e));
+    EXPECT_FALSE(nextEvent(nullptr));
+}
+
+}  // namespace
