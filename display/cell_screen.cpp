@@ -92,9 +92,8 @@ void CellScreen::printNumber(double value, bool newline) {
     char text[40] = " ";
     const int length = std::snprintf(text + 1, sizeof text - 1, "%.16g", value);
     if (length <= 0) return;
-    const bool negative = text[1] == '-';
-    printText(std::string_view(text + (negative ? 1 : 0), std::size_t(length) + (negative ? 0 : 1)),
-              newline);
+    const std::string_view number(text + 1, std::size_t(length));
+    printText(number.front() == '-' ? number : std::string_view(text, number.size() + 1), newline);
 }
 
 // One print: an owed scroll first, then the bytes, then the end-of-print rules.
@@ -106,7 +105,7 @@ void CellScreen::printOne(std::string_view bytes) {
         scrollUp(1);
     }
     PendingRun run;
-    bool movedAfterRun = false;   // read only when the run is empty, i.e. nothing came after
+    bool movedAfterRun = false;   // matters only when no printable byte followed the move
     for (const char ch : bytes) {
         const auto code = static_cast<std::uint8_t>(ch);
         if (code == Bell) {
