@@ -42,6 +42,12 @@ std::string screenRow(int row) {
     return text;
 }
 
+std::string pageRow(const std::string& text) {
+    std::string row = "  " + text;
+    row.resize(28, ' ');
+    return row;
+}
+
 Colour cellBackground(int col, int row) {
     const CellScreen* screen = sim::screen();
     return screen ? screen->cellColour(col, row) : 0;

@@ -32,6 +32,8 @@ void writeFileBytes(const std::string& path, const std::string& bytes);
 
 // The codes of row `row` of the open window, 28 bytes; "" without a window.
 std::string screenRow(int row);
+// A screen row that shows `text` from column 3: two blanks, the text, blanks up to 28.
+std::string pageRow(const std::string& text);
 // The background of a cell of the open window; 0 without one.
 Colour cellBackground(int col, int row);
 

@@ -77,6 +77,7 @@ public:
         ++pass_;
         if (run_.afterPass) run_.afterPass(pass_);
         releaseHeld();
+        if (escapeHeldFor_ > 0) return;   // the pass of Esc, which ends the note
         if (idleLeft_ > 0) --idleLeft_;
         else if (next_ < steps_.size()) give(steps_[next_++]);
         else if (!done_) finish();
