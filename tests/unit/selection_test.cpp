@@ -269,9 +269,9 @@ const PasteCase pasteCases[] = {
      {"  abcdefghijklmnopqrstuvwx  ", blankRow}, 3, 16},
 };
 
-class Paste : public Selection, public ::testing::WithParamInterface<PasteCase> {};
+class PasteText : public Selection, public ::testing::WithParamInterface<PasteCase> {};
 
-TEST_P(Paste, LandsLineByLineAndNeverScrolls) {
+TEST_P(PasteText, LandsLineByLineAndNeverScrolls) {
     const PasteCase& c = GetParam();
     locate(1, 5);
     printText("top");   // shows whether row 1 ever moved
@@ -289,7 +289,7 @@ TEST_P(Paste, LandsLineByLineAndNeverScrolls) {
     EXPECT_EQ(s.UndoBuffer, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Paste, ::testing::ValuesIn(pasteCases),
+INSTANTIATE_TEST_SUITE_P(Texts, PasteText, ::testing::ValuesIn(pasteCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Selection, EmptyClipboardPastesNothingAndLeavesTheCaret) {
@@ -321,9 +321,9 @@ const GuardCase guardCases[] = {
     {"PastTheLastCellIsDropped", 27, "abc", "xxxxxxxxxxxxxxxxxxxxxxxxxxab", 28, false},
 };
 
-class Guard : public Selection, public ::testing::WithParamInterface<GuardCase> {};
+class PrintWithinScreen : public Selection, public ::testing::WithParamInterface<GuardCase> {};
 
-TEST_P(Guard, PrintsOnRow16WithoutScrolling) {
+TEST_P(PrintWithinScreen, PrintsOnRow16WithoutScrolling) {
     const GuardCase& c = GetParam();
     locate(16, 1);
     printText(std::string(ScreenCols, 'x'));
@@ -336,7 +336,7 @@ TEST_P(Guard, PrintsOnRow16WithoutScrolling) {
     EXPECT_EQ(rowText(2), "  hallo wereld              ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, Guard, ::testing::ValuesIn(guardCases),
+INSTANTIATE_TEST_SUITE_P(Bytes, PrintWithinScreen, ::testing::ValuesIn(guardCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

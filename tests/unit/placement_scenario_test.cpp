@@ -1,0 +1,146 @@
+// Whole runs of the note on the stand-in: the right-button toggle, the middle-button quit, and
+// a drag whose place the header keeps for the next start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "display/sim/sim.h"
+#include "display/window.h"
+#include "tests/script/script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<script::Step> scenario(const std::string& name, int times = 1) {
+    std::vector<script::Step> all;
+    for (int i = 0; i < times; ++i) {
+        std::ifstream in(std::string(VINTU_SCENARIO_DIR) + "/" + name);
+        auto steps = script::parseScript(in);
+        EXPECT_TRUE(steps.has_value()) << name;
+        if (steps) all.insert(all.end(), steps->begin(), steps->end());
+    }
+    return all;
+}
+
+std::vector<script::Step> idle(int passes) { return {script::Step{.idle = passes}}; }
+
+struct Place {
+    int x, y;
+    bool operator==(const Place&) const = default;
+};
+
+void PrintTo(const Place& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
+
+Place windowPlace() {
+    Place p{};
+    sim::windowPos(p.x, p.y);
+    return p;
+}
+
+constexpr Place Centre{400, 256};
+
+class PlacementScenario : public ::testing::Test {
+protected:
+    fs::path folder;
+    script::RunOptions run;
+    int flagsAtEnd = 0, opensAtEnd = 0;
+    Place placeAtEnd{};
+
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("vintu-place-" + std::string(::testing::UnitTest::GetInstance()
+                                                   ->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        run.appdata = folder.string();
+        run.whenDone = [this] {
+            flagsAtEnd = sim::windowFlags();
+            opensAtEnd = sim::openCount();
+            placeAtEnd = windowPlace();
+        };
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void setHeaderPlace(const std::string& text) {
+        std::fstream file(folder / "_vintu_.dat", std::ios::binary | std::ios::in | std::ios::out);
+        file << text << std::string(22 - text.size(), ' ');
+    }
+
+    Place headerPlace() const {
+        std::ifstream in(folder / "_vintu_.dat", std::ios::binary);
+        Place p{};
+        in >> p.x >> p.y;
+        return p;
+    }
+};
+
+struct ToggleRun {
+    int clicks;
+    bool onTop;
+    int opens;
+};
+
+TEST_F(PlacementScenario, EachRightClickSwitchesTheStackingExactlyOnce) {
+    for (ToggleRun r : {ToggleRun{1, true, 2}, ToggleRun{2, false, 3}}) {
+        fs::remove_all(folder / "_vintu_.dat");
+        script::Outcome outcome = script::play(scenario("place_right_click.txt", r.clicks), run);
+        EXPECT_EQ(outcome.exitCode, 0);
+        EXPECT_EQ((flagsAtEnd & StayOnTop) != 0, r.onTop) << r.clicks << " clicks";
+        EXPECT_EQ(opensAtEnd, r.opens) << r.clicks << " clicks";
+        EXPECT_EQ(placeAtEnd, Centre);
+    }
+}
+
+TEST_F(PlacementScenario, MiddleClickEndsAtOnce) {
+    script::Outcome outcome = script::play(scenario("place_middle_click.txt"), run);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.endedEarly);
+    EXPECT_EQ(headerPlace(), Centre);
+}
+
+// The left button goes down over the window in pass 3, the pointer moves 4 right and 3 down
+// in each of passes 4 to 8, and the button comes up in pass 10.
+TEST_F(PlacementScenario, DragMovesTheWindowAndTheNextStartOpensThere) {
+    Place pointer{Centre.x + 100, Centre.y + 100};
+    run.afterPass = [&pointer](int pass) {
+        if (pass == 2) sim::movePointer(pointer.x, pointer.y);
+        if (pass == 3) sim::pressButton(1);
+        if (pass >= 4 && pass <= 8) sim::movePointer(pointer.x += 4, pointer.y += 3);
+        if (pass == 10) sim::releaseButton(1);
+    };
+    script::play(idle(20), run);
+    const Place moved{Centre.x + 20, Centre.y + 15};
+    EXPECT_EQ(placeAtEnd, moved);
+    EXPECT_EQ(headerPlace(), moved);
+    run.afterPass = nullptr;
+    script::play(idle(2), run);
+    EXPECT_EQ(placeAtEnd, moved);
+}
+
+// header text            where the next start opens
+struct HeaderCase {
+    const char* header;
+    Place opens;
+};
+
+const HeaderCase headerCases[] = {
+    {"100 120 1", {100, 120}},
+    {"-200 700 1", {-200, 700}},     // partly shown
+    {"3000 2000 1", Centre},         // on a monitor that is gone
+};
+
+TEST_F(PlacementScenario, SavedPlaceIsUsedOnlyWhereAMonitorShowsIt) {
+    for (const HeaderCase& c : headerCases) {
+        script::play(idle(1), run);
+        setHeaderPlace(c.header);
+        script::play(idle(2), run);
+        EXPECT_EQ(placeAtEnd, c.opens) << c.header;
+        EXPECT_EQ(headerPlace(), c.opens) << c.header;
+    }
+}
+
+}  // namespace
