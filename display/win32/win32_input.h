@@ -17,7 +17,9 @@ bool handleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
 // held: reads the whole keyboard state into the held-key table.
 void refreshHeldKeys();
 
-// Called by the window procedure on an activation change, after `active` has been set, screen
-// lock held: clears the held keys and buttons, queues the focus and leave events and runs the
-// entry check.
+// Called by the window procedure on an activation change (WM_ACTIVATE), after `active` has
+// been set, screen lock held: clears the held keys and buttons, queues the focus and leave
+// events and runs the entry check. Whether the window was activated or deactivated is taken
+// from the WM_ACTIVATE that handleInputMessage saw just before, so `active` MAY already
+// include "not minimized".
 void onActivationChange(HWND window, bool active, bool minimized);

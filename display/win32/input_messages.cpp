@@ -1,0 +1,178 @@
+// The window's input messages: each handler unpacks one message and hands it to the portable
+// input layer (display/input_messages.h), doing only the system's part itself: the code-page
+// conversion, the mouse capture and the report of the pointer leaving.
+#include <array>
+
+#include "display/display_state.h"
+#include "display/input_messages.h"
+#include "display/win32/key_state.h"
+#include "display/win32/win32_input.h"
+
+namespace {
+
+// Without TrackMouseEvent this timer looks for the pointer leaving.
+constexpr UINT_PTR LeaveTimerId = 0x7649;
+constexpr UINT LeaveTimerMs = 100;
+
+// Whether the latest activation message made the window the active one (minimized or not).
+bool activatedLast = false;
+
+using TrackMouseEventFn = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
+
+TrackMouseEventFn trackMouseEvent() {
+    static TrackMouseEventFn fn = reinterpret_cast<TrackMouseEventFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "TrackMouseEvent")));
+    return fn;
+}
+
+void requestLeaveReport(HWND window) {
+    if (TrackMouseEventFn track = trackMouseEvent()) {
+        TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
+        track(&request);
+    } else {
+        SetTimer(window, LeaveTimerId, LeaveTimerMs, nullptr);
+    }
+}
+
+void notePointerInside(HWND window) {
+    POINT at;
+    RECT client;
+    if (!GetCursorPos(&at) || !GetClientRect(window, &client)) return;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    setPointerInside(PtInRect(&client, at) != 0);
+}
+
+// The system code page to Unicode to code page 437; '?' where 437 has no place.
+std::uint8_t cp437FromSystem(std::uint8_t ch) {
+    char in = static_cast<char>(ch);
+    wchar_t wide = 0;
+    if (MultiByteToWideChar(CP_ACP, 0, &in, 1, &wide, 1) != 1) return '?';
+    char out[4] = {};
+    if (WideCharToMultiByte(437, 0, &wide, 1, out, sizeof out, nullptr, nullptr) < 1) return '?';
+    return static_cast<std::uint8_t>(out[0]);
+}
+
+std::array<std::uint8_t, 256> asArray(const BYTE (&keyboard)[256]) {
+    std::array<std::uint8_t, 256> copy;
+    for (int i = 0; i < 256; ++i) copy[i] = keyboard[i];
+    return copy;
+}
+
+int characterOf(UINT virtualKey, UINT scanCode, bool keyUp, const BYTE (&keyboard)[256]) {
+    WORD out = 0;
+    int n = ToAscii(virtualKey, scanCode | (keyUp ? 0x8000 : 0), keyboard, &out, 0);
+    return n == 1 ? (out & 0xFF) : 0;
+}
+
+bool onKey(UINT message, WPARAM wParam, LPARAM lParam) {
+    BYTE keyboard[256] = {};
+    if (!GetKeyboardState(keyboard)) return false;
+    keepKeyboardState(keyboard);
+    UINT virtualKey = static_cast<UINT>(wParam) & 0xFF;
+    UINT scanCode = (lParam >> 16) & 0xFF;
+    bool keyUp = message == WM_KEYUP || message == WM_SYSKEYUP;
+    KeyMessage m{.virtualKey = static_cast<int>(virtualKey),
+                 .scanCode = static_cast<int>(scanCode),
+                 .extended = ((lParam >> 24) & 1) != 0,
+                 .repeatCount = static_cast<int>(lParam & 0xFFFF),
+                 .keyUp = keyUp,
+                 .wasDown = ((lParam >> 30) & 1) != 0,
+                 .systemKey = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP,
+                 .shift = (keyboard[VK_SHIFT] & 0x80) != 0,
+                 .ctrl = (keyboard[VK_CONTROL] & 0x80) != 0,
+                 .alt = (keyboard[VK_MENU] & 0x80) != 0,
+                 .character = characterOf(virtualKey, scanCode, keyUp, keyboard),
+                 .unshiftedCharacter =
+                     static_cast<int>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0xFFFF)};
+    return keyMessage(m);
+}
+
+void onPointerMove(HWND window, LPARAM lParam) {
+    POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    MapWindowPoints(window, nullptr, &at, 1);
+    if (pointerMoved(LOWORD(lParam), HIWORD(lParam), at.x, at.y)) requestLeaveReport(window);
+}
+
+void onPress(HWND window, int bit, bool doubleClick) {
+    SetCapture(window);
+    buttonPressed(bit, doubleClick);
+}
+
+void onRelease(HWND window, int bit) {
+    if (buttonReleased(bit) == 0 && GetCapture() == window) ReleaseCapture();
+}
+
+int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? 8 : 16; }
+
+// The timer of the leave check: the pointer is over another window now.
+void onLeaveTimer(HWND window) {
+    POINT at;
+    if (!GetCursorPos(&at) || WindowFromPoint(at) == window) return;
+    KillTimer(window, LeaveTimerId);
+    PostMessageA(window, WM_MOUSELEAVE, 0, 0);
+}
+
+// The mouse messages; true when `message` was one.
+bool onMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEMOVE: onPointerMove(window, lParam); return true;
+    case WM_LBUTTONDOWN: onPress(window, 1, false); return true;
+    case WM_LBUTTONDBLCLK: onPress(window, 1, true); return true;
+    case WM_RBUTTONDOWN: onPress(window, 2, false); return true;
+    case WM_RBUTTONDBLCLK: onPress(window, 2, true); return true;
+    case WM_MBUTTONDOWN: onPress(window, 4, false); return true;
+    case WM_MBUTTONDBLCLK: onPress(window, 4, true); return true;
+    case WM_XBUTTONDOWN: onPress(window, sideButton(wParam), false); return true;
+    case WM_XBUTTONDBLCLK: onPress(window, sideButton(wParam), true); return true;
+    case WM_LBUTTONUP: onRelease(window, 1); return true;
+    case WM_RBUTTONUP: onRelease(window, 2); return true;
+    case WM_MBUTTONUP: onRelease(window, 4); return true;
+    case WM_XBUTTONUP: onRelease(window, sideButton(wParam)); return true;
+    case WM_MOUSEWHEEL: wheelTurned(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
+    case WM_MOUSEHWHEEL: horizontalWheelTurned(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
+    case WM_MOUSELEAVE: pointerLeft(); return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+bool handleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                        LRESULT& result) {
+    notePointerInside(window);
+    result = 0;
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: return onKey(message, wParam, lParam);
+    case WM_CHAR:
+        charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
+                    cp437FromSystem);
+        return true;
+    case WM_CLOSE: closeRequested(); return true;
+    case WM_ACTIVATE: activatedLast = LOWORD(wParam) != WA_INACTIVE; return false;
+    case WM_TIMER:
+        if (wParam != LeaveTimerId) return false;
+        onLeaveTimer(window);
+        return true;
+    default: break;
+    }
+    if (!onMouse(window, message, wParam, lParam)) return false;
+    if (message == WM_XBUTTONDOWN || message == WM_XBUTTONUP || message == WM_XBUTTONDBLCLK) {
+        result = TRUE;
+    }
+    return true;
+}
+
+void refreshHeldKeys() {
+    BYTE keyboard[256] = {};
+    if (!GetKeyboardState(keyboard)) return;
+    keepKeyboardState(keyboard);
+    setHeldKeys(asArray(keyboard));
+}
+
+void onActivationChange(HWND window, bool, bool minimized) {
+    forgetKeyboardState();
+    if (activationChanged(activatedLast, minimized)) requestLeaveReport(window);
+}
