@@ -183,7 +183,9 @@ bool systemHasLayeredWindows() {
 
 HWND createWindow(WindowInstance& w) {
     DWORD style = styleFor(w.flags);
-    DWORD exStyle = (w.flags & MaskShaped) ? WS_EX_LAYERED : 0;
+    // Topmost from the first moment it is seen, not a few milliseconds later.
+    DWORD exStyle = ((w.flags & MaskShaped) ? WS_EX_LAYERED : 0) |
+                    ((w.flags & StayOnTop) ? WS_EX_TOPMOST : 0);
     RECT outer{0, 0, w.width, w.height};
     AdjustWindowRect(&outer, style, FALSE);
     int outerWidth = outer.right - outer.left;
