@@ -86,7 +86,8 @@ public:
 
     // After the note ended: the steps it did not get, and the end of the run.
     void ended() {
-        outcome_.endedEarly = next_ < steps_.size() || idleLeft_ > 0;
+        const bool lastUnhandled = givenAtPass_ == pass_ && !done_;
+        outcome_.endedEarly = next_ < steps_.size() || idleLeft_ > 0 || lastUnhandled;
         if (!done_ && run_.whenDone) run_.whenDone();
         done_ = true;
     }
@@ -96,6 +97,7 @@ public:
 private:
     void give(const Step& step) {
         idleLeft_ = step.idle;
+        givenAtPass_ = pass_;
         if (step.key == "Escape") return pressEscape();
         if (!step.key.empty()) pressChord(step);
         if (!step.text.empty()) sim::typeChar(step.text);
@@ -148,7 +150,7 @@ private:
     const RunOptions& run_;
     Outcome& outcome_;
     std::size_t next_ = 0;
-    int idleLeft_ = 0, pass_ = 0, passesAfterEnd_ = 0, button_ = 0, escapeHeldFor_ = 0;
+    int idleLeft_ = 0, pass_ = 0, givenAtPass_ = -1, passesAfterEnd_ = 0, button_ = 0, escapeHeldFor_ = 0;
     bool shift_ = false, ctrl_ = false, done_ = false, escapeArmed_ = false;
 };
 
