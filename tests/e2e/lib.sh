@@ -87,7 +87,7 @@ wait_exit() {  # [SECONDS=10]: waits for the last started program; its exit code
 }
 
 stop_program() {  # [WINPID=E2E_WINPID]: ends a started program at once
-    wine "$E2E_HELPERS/probe.exe" kill "${1:-$E2E_WINPID}" >/dev/null 2>&1
+    timeout 10 wine "$E2E_HELPERS/probe.exe" kill "${1:-$E2E_WINPID}" >/dev/null 2>&1
 }
 
 e2e_sweep() {  # CASE_DIR: ends whatever the case started and left running
@@ -105,7 +105,7 @@ e2e_sweep() {  # CASE_DIR: ends whatever the case started and left running
 wait_window() {  # TITLE [SECONDS=10]: waits until a visible X window has that title
     local i steps=$((${2:-10} * 20))
     for ((i = 0; i < steps; i++)); do
-        E2E_WID=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+        E2E_WID=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
         [ -n "$E2E_WID" ] && return 0
         sleep 0.05
     done
@@ -114,7 +114,7 @@ wait_window() {  # TITLE [SECONDS=10]: waits until a visible X window has that t
 
 window_info() {  # CLASS: what Windows says of the first visible window of that class
     local info
-    info=$(wine "$E2E_HELPERS/probe.exe" where "$1" 2>/dev/null | tr -d '\r')
+    info=$(timeout 10 wine "$E2E_HELPERS/probe.exe" where "$1" 2>/dev/null | tr -d '\r')
     [ -n "$info" ] || return 1
     read -r WIN_X WIN_Y WIN_W WIN_H WIN_TOPMOST WIN_COUNT <<<"$info"
 }
@@ -132,7 +132,7 @@ focus_window() {  # WID: activates the window and confirms it has the focus
     local i
     for ((i = 0; i < 5; i++)); do
         timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+        [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
         sleep 0.2
     done
     return 1
