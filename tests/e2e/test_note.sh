@@ -1,0 +1,158 @@
+# The note pad under Wine with real keys: the help page of a fresh profile, typing and paging
+# into the data file, Esc and the restart, the stacking keys and a second instance.
+
+SCENARIOS=$E2E_DIR/../scenarios
+CENTRE_X=400 CENTRE_Y=256   # where the window opens on the 1024 x 768 display
+STATUS_COLOUR=ffff66
+
+start_note() {  # APPDATA: the note up, its window found and focused, its place in WIN_X WIN_Y
+    start_vintu "$1"
+    wait_window vintu || fail "no window titled vintu"
+    focus_window "$E2E_WID" || fail "the window takes no focus"
+    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
+    sleep 0.2
+}
+
+end_note() {  # Esc as a person presses it; the note must end with exit code 0
+    press_escape
+    wait_exit 5 || fail "still running 5 s after Esc"
+    expect_eq "$E2E_EXIT" 0 "exit code"
+}
+
+file_size() { stat -c %s "$1"; }
+
+header_text() {  # FILE: the numbers of the header record
+    head -c 22 "$1" | tr -s ' ' | sed 's/ $//'
+}
+
+byte_at() {  # FILE OFFSET: that byte as a hex pair
+    od -An -tx1 -j "$2" -N 1 "$1" | tr -d ' \n'
+}
+
+# What the stand-in shows for the data file in FOLDER after SCRIPT: its own copy of the folder,
+# so the file under test stays as it is.
+sim_screen() {  # FOLDER SCRIPT OUT.ppm
+    local copy=$E2E_CASE_DIR/sim.$RANDOM
+    mkdir -p "$copy"
+    [ -f "$1/_vintu_.dat" ] && cp "$1/_vintu_.dat" "$copy/"
+    "$E2E_NATIVE/vintu-script" --appdata "$copy" --screen "$3" "$2" || fail "vintu-script $2 failed"
+}
+
+window_shot() {  # OUT.ppm: the note's window as the display shows it
+    window_info "$VINTU_CLASS" || fail "the window is gone"
+    screenshot_window "$1" || fail "no screenshot"
+}
+
+test_fresh_profile_shows_the_help_page_and_a_file_of_384_bytes() {
+    local data
+    data=$(appdata_dir data)
+    : >"$E2E_CASE_DIR/empty.txt"
+    sim_screen "$data" "$E2E_CASE_DIR/empty.txt" "$E2E_CASE_DIR/expected.ppm"
+    start_note "$data"
+    expect_eq "$(file_size "$data/_vintu_.dat")" 384 "file size after the first passes"
+    expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 1" "header"
+    expect_eq "$(head -c 72 "$data/_vintu_.dat" | tail -c 24)" "Vintu v1.06 Notitieblok." \
+        "page 1's first line"
+    window_shot "$E2E_CASE_DIR/shown.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "help page"
+    end_note
+}
+
+# The help page's caret stands on row 14, column 23: byte 48 + 12 * 24 + 20 of the file.
+test_typing_reaches_the_file_and_page_down_adds_360_bytes() {
+    local data
+    data=$(appdata_dir data)
+    start_note "$data"
+    keys x
+    sleep 0.05
+    expect_eq "$(byte_at "$data/_vintu_.dat" 356)" 78 "typed byte in the file"
+    keys Next
+    sleep 0.05
+    expect_eq "$(file_size "$data/_vintu_.dat")" 744 "file size after Page Down"
+    end_note
+    expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 16" "header after Esc"
+}
+
+test_a_restart_shows_the_same_page_with_the_caret_on_the_same_cell() {
+    local data
+    data=$(appdata_dir data)
+    start_note "$data"
+    keys Next a b c Down Down
+    end_note
+    printf 'idle 1\n' >"$E2E_CASE_DIR/idle.txt"
+    sim_screen "$data" "$E2E_CASE_DIR/idle.txt" "$E2E_CASE_DIR/expected.ppm"
+    start_note "$data"
+    expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place after the restart"
+    window_shot "$E2E_CASE_DIR/shown.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "page 2 after the restart"
+    end_note
+}
+
+status_stars() {  # SHOT: how many pixels of the status colour the cells (2, 1) and (27, 1) hold
+    local a b
+    convert "$1" -crop 8x16+8+0 +repage "ppm:$E2E_CASE_DIR/star2.ppm"
+    convert "$1" -crop 8x16+208+0 +repage "ppm:$E2E_CASE_DIR/star27.ppm"
+    a=$(count_colour "$E2E_CASE_DIR/star2.ppm" "$STATUS_COLOUR")
+    b=$(count_colour "$E2E_CASE_DIR/star27.ppm" "$STATUS_COLOUR")
+    echo "$((a > 0)) $((b > 0))"
+}
+
+test_f3_reopens_on_top_with_stars_and_f2_goes_back() {
+    local data
+    data=$(appdata_dir data)
+    start_note "$data"
+    keys F3
+    wait_window vintu || fail "no window after F3"
+    focus_window "$E2E_WID" || fail "the reopened window takes no focus"
+    sleep 0.3
+    window_shot "$E2E_CASE_DIR/on_top.ppm"
+    expect_eq "$WIN_TOPMOST" 1 "topmost after F3"
+    expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place after F3"
+    expect_eq "$(status_stars "$E2E_CASE_DIR/on_top.ppm")" "1 1" "stars in columns 2 and 27"
+    keys F2
+    wait_window vintu || fail "no window after F2"
+    focus_window "$E2E_WID" || fail "the reopened window takes no focus"
+    sleep 0.3
+    window_shot "$E2E_CASE_DIR/ordinary.ppm"
+    expect_eq "$WIN_TOPMOST" 0 "topmost after F2"
+    expect_eq "$(status_stars "$E2E_CASE_DIR/ordinary.ppm")" "0 0" "stars after F2"
+    end_note
+}
+
+# One note per data file: a second start brings the first to the front and ends, writing nothing.
+test_a_second_instance_leaves_the_first_running_and_the_file_unchanged() {
+    local data first before
+    data=$(appdata_dir data)
+    start_note "$data"
+    first=$E2E_PID
+    keys Next q
+    sleep 0.1
+    before=$(md5sum <"$data/_vintu_.dat")
+    start_vintu "$data"
+    wait_exit 5 || fail "the second instance still runs"
+    expect_eq "$E2E_EXIT" 0 "exit code of the second instance"
+    kill -0 "$first" 2>/dev/null || fail "the first instance ended"
+    window_info "$VINTU_CLASS" || fail "the first window is gone"
+    expect_eq "$WIN_COUNT" 1 "windows of the note"
+    expect_eq "$(md5sum <"$data/_vintu_.dat")" "$before" "data file"
+    E2E_PID=$first
+    focus_window "$E2E_WID" || fail "the first window takes no focus"
+    end_note
+}
+
+# One scenario, two players: the real window under Wine and the stand-in must end with the same
+# screen and, after Esc, the same data file byte for byte.
+test_a_scenario_leaves_the_screen_and_the_file_of_the_stand_in() {
+    local data sim
+    data=$(appdata_dir data)
+    sim=$(appdata_dir sim)
+    "$E2E_NATIVE/vintu-script" --appdata "$sim" --screen "$E2E_CASE_DIR/expected.ppm" \
+        "$SCENARIOS/note_pages.txt" || fail "vintu-script failed"
+    start_note "$data"
+    play_script "$SCENARIOS/note_pages.txt"
+    sleep 0.2
+    window_shot "$E2E_CASE_DIR/shown.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "screen"
+    end_note
+    cmp -s "$data/_vintu_.dat" "$sim/_vintu_.dat" || fail "the data files differ"
+}
