@@ -58,9 +58,10 @@ std::array<std::uint8_t, 256> asArray(const BYTE (&keyboard)[256]) {
     return copy;
 }
 
-int characterOf(UINT virtualKey, UINT scanCode, bool keyUp, const BYTE (&keyboard)[256]) {
+// The character the key types under the keyboard state, for its key-up as for its key-down.
+int characterOf(UINT virtualKey, UINT scanCode, const BYTE (&keyboard)[256]) {
     WORD out = 0;
-    int n = ToAscii(virtualKey, scanCode | (keyUp ? 0x8000 : 0), keyboard, &out, 0);
+    int n = ToAscii(virtualKey, scanCode, keyboard, &out, 0);
     return n == 1 ? (out & 0xFF) : 0;
 }
 
@@ -81,7 +82,7 @@ bool onKey(UINT message, WPARAM wParam, LPARAM lParam) {
                  .shift = (keyboard[VK_SHIFT] & 0x80) != 0,
                  .ctrl = (keyboard[VK_CONTROL] & 0x80) != 0,
                  .alt = (keyboard[VK_MENU] & 0x80) != 0,
-                 .character = characterOf(virtualKey, scanCode, keyUp, keyboard),
+                 .character = characterOf(virtualKey, scanCode, keyboard),
                  .unshiftedCharacter =
                      static_cast<int>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0xFFFF)};
     return keyMessage(m);

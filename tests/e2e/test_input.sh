@@ -1,0 +1,170 @@
+# Keys, held keys, the key state and the mouse under Wine, as the application thread polls them.
+#
+# The input probe (input_probe.cpp) opens the note's window and writes every key string, window
+# event and change of the held Esc, the Shift and Ctrl key state and the mouse state it polls.
+
+PROBE_TITLE=input_probe
+
+start_probe() {  # the probe up, its window focused; its log in PROBE_LOG
+    PROBE_LOG=$E2E_CASE_DIR/probe.txt
+    start_program "$(appdata_dir data)" "$E2E_HELPERS/input_probe.exe" "$(winpath "$PROBE_LOG")"
+    wait_window "$PROBE_TITLE" || fail "no probe window"
+    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
+    focus_window "$E2E_WID" || fail "the probe window has no focus"
+    sleep 0.3
+}
+
+mark() { PROBE_MARK=$(wc -l <"$PROBE_LOG"); }
+
+since_mark() {  # [PATTERN]: the log lines after the last mark, those that match
+    tail -n +$((PROBE_MARK + 1)) "$PROBE_LOG" | grep -E "${1:-.}"
+}
+
+keys_since_mark() {  # the key strings after the last mark, as "B1[ B2];..."
+    since_mark '^key ' | sed 's/^key //' | tr '\n' ';'
+}
+
+last_line() {  # WORD: the newest line that starts with it
+    grep "^$1 " "$PROBE_LOG" | tail -n 1
+}
+
+expect_keys() {  # WHAT EXPECTED: the key strings since the mark
+    sleep 0.2
+    expect_eq "$(keys_since_mark)" "$2" "$1"
+}
+
+test_input_key_strings() {
+    start_probe
+    mark
+    keys a b c
+    type_char ë
+    type_char €
+    expect_keys "letters, e diaeresis, euro" "97;98;99;137;63;"
+    mark
+    with_modifiers ctrl c
+    with_modifiers ctrl v
+    with_modifiers shift Left
+    with_modifiers ctrl Left
+    with_modifiers ctrl Insert
+    with_modifiers shift Insert
+    expect_keys "Ctrl+C, Ctrl+V and the modified navigation keys" \
+        "3;22;255 75;255 115;255 146;255 82;"
+    mark
+    keys F1 F2 F3 F12 Home Prior Next Up Down Left Right
+    expect_keys "function and navigation keys" \
+        "255 59;255 60;255 61;255 134;255 71;255 73;255 81;255 72;255 80;255 75;255 77;"
+    mark
+    with_modifiers shift Tab
+    expect_keys "Shift+Tab" "255 15;9;"
+}
+
+test_input_f10_and_alt_give_nothing() {
+    start_probe
+    mark
+    keys x F10 y
+    with_modifiers alt x
+    keys z
+    expect_keys "F10 and Alt+x between x, y and z" "120;121;122;"
+    [ -z "$(since_mark '^event [123] 68 ')" ] || fail "F10 gave a key event"
+}
+
+# Under this desktop the window manager takes Alt+F4 as a close request of its own before the
+# window gets the key: the key string is then that of the close request, and the window stays.
+test_input_alt_f4_leaves_the_window() {
+    start_probe
+    mark
+    with_modifiers alt F4
+    sleep 0.3
+    case $(keys_since_mark) in
+    "" | "255 107;") ;;
+    *) fail "Alt+F4 gave the key strings '$(keys_since_mark)'" ;;
+    esac
+    [ -z "$(since_mark '^event [123] 62 ')" ] || fail "Alt+F4 gave a key event"
+    wait_window_info "$VINTU_CLASS" 2 || fail "the window closed after Alt+F4"
+}
+
+test_input_close_request_keeps_the_window() {
+    start_probe
+    mark
+    close_window "$PROBE_TITLE" || fail "wmctrl could not ask the window to close"
+    expect_keys "close request" "255 107;"
+    [ -n "$(since_mark '^event 13 ')" ] || fail "no CloseRequestEvent"
+    sleep 0.3
+    wait_window_info "$VINTU_CLASS" 2 || fail "the window closed on the close request"
+}
+
+test_input_escape_held_while_down() {
+    start_probe
+    timeout 5 xdotool keydown Escape
+    sleep 0.3
+    expect_eq "$(last_line held)" "held 1" "Esc while down"
+    timeout 5 xdotool keyup Escape
+    sleep 0.2
+    expect_eq "$(last_line held)" "held 0" "Esc after its release"
+}
+
+# The application thread sees Shift and Ctrl as held through its key state; the probe's own
+# GetKeyState of that thread is logged beside it (the second number).
+test_input_shift_and_ctrl_seen_from_the_application_thread() {
+    start_probe
+    local key name
+    for key in shift ctrl; do
+        timeout 5 xdotool keydown "$key"
+        sleep 0.3
+        name=$key
+        echo "while $key is held: $(last_line "$name")"
+        expect_eq "$(last_line "$name" | cut -d' ' -f1-2)" "$name 1" "$key while down"
+        timeout 5 xdotool keyup "$key"
+        sleep 0.2
+        expect_eq "$(last_line "$name" | cut -d' ' -f1-2)" "$name 0" "$key after its release"
+    done
+}
+
+test_input_mouse_buttons_and_outside() {
+    start_probe
+    local x=$((WIN_X + 50)) y=$((WIN_Y + 60))
+    timeout 5 xdotool mousemove --sync "$x" "$y"
+    sleep 0.2
+    timeout 5 xdotool mousedown 3
+    sleep 0.2
+    expect_eq "$(last_line mouse)" "mouse 0 50 60 0 2 0" "right button"
+    timeout 5 xdotool mousedown 1
+    sleep 0.2
+    expect_eq "$(last_line mouse)" "mouse 0 50 60 0 3 0" "right and left buttons"
+    timeout 5 xdotool mouseup 1 mouseup 3
+    sleep 0.2
+    expect_eq "$(last_line mouse)" "mouse 0 50 60 0 0 0" "no button"
+    timeout 5 xdotool mousemove --sync $((WIN_X - 30)) "$y"
+    sleep 0.3
+    expect_eq "$(last_line mouse)" "mouse 1 -1 -1 -1 -1 -1" "pointer outside"
+}
+
+test_input_move_deltas_add_up() {
+    start_probe
+    timeout 5 xdotool mousemove --sync $((WIN_X + 100)) $((WIN_Y + 100))
+    sleep 0.2
+    timeout 5 xdotool mousemove_relative -- 1 0
+    sleep 0.2
+    mark
+    local step
+    for step in "2 0" "1 -1" "0 0" "2 -1"; do
+        timeout 5 xdotool mousemove_relative -- $step
+        sleep 0.05
+    done
+    sleep 0.2
+    local sums
+    sums=$(since_mark '^event 4 ' | awk '{dx += $5; dy += $6} END {print dx + 0, dy + 0}')
+    expect_eq "$sums" "5 -2" "dx and dy of the move events"
+}
+
+test_input_double_click() {
+    start_probe
+    timeout 5 xdotool mousemove --sync $((WIN_X + 100)) $((WIN_Y + 100))
+    sleep 0.2
+    mark
+    timeout 5 xdotool click --repeat 2 --delay 100 1
+    sleep 0.2
+    local events
+    events=$(since_mark '^event [567] ' | cut -d' ' -f2-3 | tr '\n' ';')
+    expect_eq "$events" "5 1;6 1;7 1;6 1;" "button events of a double click"
+}
