@@ -298,5 +298,5 @@ pixels_differ() {  # A B: prints how many pixels differ (pictures of the same si
 expect_same_pixels() {  # ACTUAL EXPECTED WHAT
     local n
     n=$(pixels_differ "$1" "$2")
-    [ "$n" = 0 ] || fail "$3: $n pixels differ (pictures kept in $E2E_CASE_DIR)"
+    [ "$n" = 0 ] || fail "$3: $n pixels differ (the pictures are kept with the case)"
 }

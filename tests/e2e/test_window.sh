@@ -19,9 +19,9 @@ start_pattern() {  # MODE FLAGS: the pattern program, its window up and drawn
     sleep 0.3   # some refresh cycles
 }
 
-see_through() {  # IN OUT: the picture as the screen shows it, mask colour replaced by desktop
+see_through() {  # IN OUT [BEHIND]: the picture as shown over the desktop or colour BEHIND
     cp "$1" "$2"
-    mogrify -fill "#$DESKTOP_COLOUR" -opaque '#FF00FF' "$2"
+    mogrify -fill "#${3:-$DESKTOP_COLOUR}" -opaque '#FF00FF' "$2"
 }
 
 test_vintu_opens_centred_without_frame() {
@@ -77,6 +77,40 @@ test_mask_colour_is_see_through() {
     local holes
     holes=$(count_colour "$E2E_CASE_DIR/shot.ppm" "$DESKTOP_COLOUR")
     [ "$holes" -gt 0 ] || fail "nothing of the desktop shows through"
+}
+
+# Where the mask picture over another window is clicked (window pixels), and what shows then:
+# a click on a see-through pixel goes to the window behind, which comes to the front; any other
+# click leaves the mask picture in front, the other window's paper showing through it.
+# x y  shown
+CLICK_CASES=(
+    "28 120 other"
+    "124 120 mask"
+    "100 200 mask"
+)
+
+test_clicks_on_see_through_pixels_go_behind() {
+    local row x y shown
+    stand_in_picture mask 16 "$E2E_CASE_DIR/rendered.ppm"
+    see_through "$E2E_CASE_DIR/rendered.ppm" "$E2E_CASE_DIR/mask.ppm" dddd88
+    solid_ppm 224 256 dddd88 "$E2E_CASE_DIR/other.ppm"
+    for row in "${CLICK_CASES[@]}"; do
+        read -r x y shown <<<"$row"
+        start_program "$(appdata_dir data)" "$E2E_HELPERS/bare_window.exe" 16
+        local other=$E2E_WINPID
+        wait_window bare_window || fail "no other window"
+        start_pattern mask 16
+        wait_window pattern || fail "no window titled pattern"
+        focus_window "$E2E_WID" || fail "the window takes no focus"
+        click left $((WIN_X + x)) $((WIN_Y + y))
+        sleep 0.3
+        screenshot_window "$E2E_CASE_DIR/shot.$x.$y.ppm"
+        expect_same_pixels "$E2E_CASE_DIR/shot.$x.$y.ppm" "$E2E_CASE_DIR/$shown.ppm" \
+            "after a click at $x, $y"
+        stop_program
+        stop_program "$other"
+        sleep 0.3
+    done
 }
 
 # flags topmost  what shows after another window at the same place is activated
