@@ -13,6 +13,7 @@
 #include <string>
 
 #include "display/display_state.h"
+#include "display/input_messages.h"
 #include "display/platform.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
@@ -65,14 +66,10 @@ void makeFreshScreen(int width, int height) {
     screen->beep = soundBeep;
 }
 
-// What the input layer starts every window with. (The input layer's resetWindowInput takes
-// this over once it provides one.)
-void resetWindowInputState() {
-    InputState& input = displayState().input;
-    input.events = EventQueue{};
-    input.mouse.buttons = 0;
-    input.mouse.wheel = 0;
-    input.mouse.firstMove = true;
+// Buttons, wheel and the first-move marker as at a new window; an empty event queue.
+void startInputAfresh() {
+    ScreenLockGuard lock;
+    resetWindowInput();
 }
 
 void registerWindowClass() {
@@ -295,7 +292,7 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
     auto w = newInstance(width, height, depth, flags);
     w->monitor = monitorUnderPointer();
     keepScreenSaverOff(*w);
-    resetWindowInputState();
+    startInputAfresh();
     registerWindowClass();
     if (!startWindowThread(*w)) {
         freeWindow(*w);
