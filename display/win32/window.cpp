@@ -117,6 +117,7 @@ bool startWindowThread(WindowInstance& w) {
     w.created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     w.closing = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!w.created || !w.closing) return false;
+    releaseScreenCompletely();   // the window thread takes it to make the window
     std::uintptr_t thread = _beginthreadex(nullptr, 0, windowThreadMain, &w, 0, nullptr);
     if (!thread) return false;
     w.thread = reinterpret_cast<HANDLE>(thread);
@@ -175,7 +176,11 @@ DWORD styleFor(int flags) {
 bool systemHasLayeredWindows() {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
-    return !GetVersionExA(&version) || version.dwMajorVersion >= 5;
+#ifdef _MSC_VER
+#pragma warning(suppress : 4996)   // the version is all that is asked of it
+#endif
+    BOOL known = GetVersionExA(&version);
+    return !known || version.dwMajorVersion >= 5;
 }
 
 HWND createWindow(WindowInstance& w) {
