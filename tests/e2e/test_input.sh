@@ -103,20 +103,37 @@ test_input_escape_held_while_down() {
     expect_eq "$(last_line held)" "held 0" "Esc after its release"
 }
 
+# Another window activated while Esc is still down: Esc no longer reads as held, and the
+# window hears of its focus going.
+test_input_escape_not_held_once_another_window_is_active() {
+    start_probe
+    timeout 5 xdotool keydown Escape
+    sleep 0.3
+    expect_eq "$(last_line held)" "held 1" "Esc while down"
+    mark
+    start_program "$(appdata_dir other)" "$E2E_HELPERS/bare_window.exe" 0
+    wait_window bare_window || fail "no other window"
+    focus_window "$E2E_WID" || fail "the other window takes no focus"
+    sleep 0.3
+    expect_eq "$(last_line held)" "held 0" "Esc with another window active"
+    [ -n "$(since_mark '^event 12 ')" ] || fail "no FocusOutEvent"
+    expect_eq "$(last_line mouse)" "mouse 1 -1 -1 -1 -1 -1" "mouse of the inactive window"
+    timeout 5 xdotool keyup Escape
+}
+
 # The application thread sees Shift and Ctrl as held through its key state; the probe's own
 # GetKeyState of that thread is logged beside it (the second number).
 test_input_shift_and_ctrl_seen_from_the_application_thread() {
     start_probe
-    local key name
+    local key
     for key in shift ctrl; do
         timeout 5 xdotool keydown "$key"
         sleep 0.3
-        name=$key
-        echo "while $key is held: $(last_line "$name")"
-        expect_eq "$(last_line "$name" | cut -d' ' -f1-2)" "$name 1" "$key while down"
+        echo "while $key is held: $(last_line "$key")"
+        expect_eq "$(last_line "$key" | cut -d' ' -f1-2)" "$key 1" "$key while down"
         timeout 5 xdotool keyup "$key"
         sleep 0.2
-        expect_eq "$(last_line "$name" | cut -d' ' -f1-2)" "$name 0" "$key after its release"
+        expect_eq "$(last_line "$key" | cut -d' ' -f1-2)" "$key 0" "$key after its release"
     done
 }
 
