@@ -27,12 +27,12 @@ struct EventQueue {
 struct MouseState {
     int x = 0, y = 0;            // client pixels of the last move, each as unsigned 16 bits
     int wheel = 0;               // 0 at every open
-    int hwheel = 0;
+    int hwheel = 0;              // the horizontal wheel; kept across opens
     int buttons = 0;             // 1 left, 2 right, 4 middle, 8 and 16 the side buttons
     bool inside = false;         // pointer in the client area at the last message
     bool tracked = false;        // the pointer's entry has been reported
     bool firstMove = true;       // set at every open: the next move only remembers
-    int lastScreenX = 0, lastScreenY = 0;
+    int lastScreenX = 0, lastScreenY = 0;   // desktop pixels of the last move, for dx and dy
 };
 
 struct InputState {
