@@ -83,7 +83,7 @@ void turnWheel(int delta, bool horizontal);
 void setActive(bool active, bool minimized);
 // The system asks the window to close (task bar, window switcher).
 void requestClose();
-// Part of reset(): the keyboard and the pointer's messages start afresh.
+// Called by reset(): the keyboard and the pointer start afresh.
 void resetDevices();
 
 }  // namespace sim
