@@ -16,13 +16,14 @@ constexpr int LineLength = PageLastCol - PageFirstCol + 1;     // 24
 constexpr char RecordEnd[] = "\r\n";
 // pageDown stops here, so that every record number is an int and its page a valid position.
 constexpr long long LastReachableRecord =
-    std::min<long long>((LONG_MAX - 360LL) / RecordSize, INT_MAX - RecordsPerPage);
+    std::min<long long>(LONG_MAX / RecordSize - RecordsPerPage, INT_MAX - RecordsPerPage);
 
 long long recordOffset(int record) { return static_cast<long long>(record) * RecordSize; }
 
-void seekTo(NoteFile& f, long long offset) {
-    if (f.handle && offset >= 0 && offset <= LONG_MAX)
-        std::fseek(f.handle, static_cast<long>(offset), SEEK_SET);
+// False when there is no file or the place cannot be reached; nothing may be written then.
+bool seekTo(NoteFile& f, long long offset) {
+    return f.handle && offset >= 0 && offset <= LONG_MAX &&
+           std::fseek(f.handle, static_cast<long>(offset), SEEK_SET) == 0;
 }
 
 long long fileSize(NoteFile& f) {
@@ -46,9 +47,7 @@ char readByte(NoteFile& f) {
 }
 
 void writeAt(NoteFile& f, long long offset, std::string_view bytes) {
-    if (!f.writable) return;
-    seekTo(f, offset);
-    std::fwrite(bytes.data(), 1, bytes.size(), f.handle);
+    if (f.writable && seekTo(f, offset)) std::fwrite(bytes.data(), 1, bytes.size(), f.handle);
 }
 
 // The record text of the numbers followed by its line end.
@@ -157,8 +156,7 @@ void loadPage(AppState& s) {
 // One write per cell, collected by the file's buffer and handed on at the next seek.
 void savePageText(AppState& s) {
     NoteFile& f = s.file;
-    if (!f.writable) return;
-    seekTo(f, recordOffset(s.pageRecord) + RecordSize);
+    if (!f.writable || !seekTo(f, recordOffset(s.pageRecord) + RecordSize)) return;
     for (int row = PageFirstRow; row <= PageLastRow; ++row)
         for (int col = PageFirstCol; col <= PageLastCol; ++col)
             std::fputc(cellChar(col, row), f.handle);
