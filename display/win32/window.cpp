@@ -192,6 +192,7 @@ HWND createWindow(WindowInstance& w) {
     AdjustWindowRect(&outer, style, FALSE);
     int outerWidth = outer.right - outer.left;
     int outerHeight = outer.bottom - outer.top;
+    w.monitor = monitorUnderPointer();
     POINT at = centredOn(w.monitor, outerWidth, outerHeight);
     displayState().input.active = true;
     return CreateWindowExA(exStyle, ClassName, w.title, style | WS_VISIBLE, at.x, at.y,
@@ -295,7 +296,6 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
     WindowLayer& l = layer();
     if (l.title.empty()) l.title = programTitle();
     auto w = newInstance(width, height, depth, flags);
-    w->monitor = monitorUnderPointer();
     keepScreenSaverOff(*w);
     startInputAfresh();
     registerWindowClass();
