@@ -24,7 +24,7 @@ const std::string HelpLines[] = {
     "  F3 is Altijd vooraan, en",
     "  F2 niet, werkt ook met R",
     "  muiskey. F12 is herstel.",
-    "  Programma afsluiten:\xFF" "Esc",
+    ("  Programma afsluiten:\xFF" "Esc"),   // split: E would continue the hex escape
     "  of de middelste muiskey.",
 };
 constexpr int HelpCaretCol = 23, HelpCaretRow = 14;

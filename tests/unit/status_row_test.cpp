@@ -26,7 +26,7 @@ const char* const HelpRows[] = {
     "  F3 is Altijd vooraan, en  ",
     "  F2 niet, werkt ook met R  ",
     "  muiskey. F12 is herstel.  ",
-    "  Programma afsluiten:\xFF" "Esc  ",
+    ("  Programma afsluiten:\xFF" "Esc  "),
     "  of de middelste muiskey.  ",
     "                            ",
 };
