@@ -17,9 +17,7 @@ struct WindowInstance {
     int width = 0, height = 0, depth = 32;
     int flags = 0;                      // effective flags
     const char* title = "";             // the program file's name, kept by window.cpp
-    HMONITOR monitor = nullptr;         // the monitor under the pointer at the open; looked
-                                        // up by the window thread, which talks to the display
-                                        // anyway, so that the application thread never has to
+    HMONITOR monitor = nullptr;         // under the pointer at the open; found by the thread
     HWND window = nullptr;              // set from WM_NCCREATE on, by the window thread
     HANDLE thread = nullptr;
     HANDLE created = nullptr;           // signalled by the window thread when the window exists

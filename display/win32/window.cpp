@@ -192,6 +192,8 @@ HWND createWindow(WindowInstance& w) {
     AdjustWindowRect(&outer, style, FALSE);
     int outerWidth = outer.right - outer.left;
     int outerHeight = outer.bottom - outer.top;
+    // Found here rather than on the application thread: asking for the pointer is what first
+    // ties a thread to the display, which is slow, and only this thread needs the display.
     w.monitor = monitorUnderPointer();
     POINT at = centredOn(w.monitor, outerWidth, outerHeight);
     displayState().input.active = true;
