@@ -144,6 +144,20 @@ close_window() {  # TITLE: a close request as the system sends it
 
 # ---- Keys and mouse (to the focused window)
 
+start_note() {  # APPDATA: the note up, its window found and focused, its place in WIN_X WIN_Y
+    start_vintu "$1"
+    wait_window vintu || fail "no window titled vintu"
+    focus_window "$E2E_WID" || fail "the window takes no focus"
+    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
+    sleep 0.2
+}
+
+end_note() {  # Esc as a person presses it; the note must end with exit code 0
+    press_escape
+    wait_exit 5 || fail "still running 5 s after Esc"
+    expect_eq "$E2E_EXIT" 0 "exit code"
+}
+
 keys() {  # KEY...: xdotool key names, one key after the other, 60 ms apart
     timeout 30 xdotool key --delay 60 "$@"
     sleep 0.06
@@ -174,8 +188,16 @@ button_number() {  # left|middle|right or 1|2|3
     case $1 in left) echo 1 ;; middle) echo 2 ;; right) echo 3 ;; *) echo "$1" ;; esac
 }
 
+move_pointer() {  # X Y: screen pixels; returns once X has moved it
+    # A --sync move waits for the pointer to move, so a move to where it already is would wait
+    # until the timeout and drop whatever followed it.
+    local at
+    at=$(timeout 5 xdotool getmouselocation 2>/dev/null | sed -E 's/x:([-0-9]+) y:([-0-9]+).*/\1 \2/')
+    [ "$at" = "$1 $2" ] || timeout 5 xdotool mousemove --sync "$1" "$2"
+}
+
 click() {  # BUTTON [X Y]: held 80 ms; X Y in screen pixels, else where the pointer is
-    [ $# -ge 3 ] && timeout 5 xdotool mousemove --sync "$2" "$3"
+    [ $# -ge 3 ] && move_pointer "$2" "$3"
     local b
     b=$(button_number "$1")
     timeout 5 xdotool mousedown "$b" sleep 0.08 mouseup "$b"

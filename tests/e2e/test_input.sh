@@ -140,7 +140,7 @@ test_input_shift_and_ctrl_seen_from_the_application_thread() {
 test_input_mouse_buttons_and_outside() {
     start_probe
     local x=$((WIN_X + 50)) y=$((WIN_Y + 60))
-    timeout 5 xdotool mousemove --sync "$x" "$y"
+    move_pointer "$x" "$y"
     sleep 0.2
     timeout 5 xdotool mousedown 3
     sleep 0.2
@@ -151,14 +151,14 @@ test_input_mouse_buttons_and_outside() {
     timeout 5 xdotool mouseup 1 mouseup 3
     sleep 0.2
     expect_eq "$(last_line mouse)" "mouse 0 50 60 0 0 0" "no button"
-    timeout 5 xdotool mousemove --sync $((WIN_X - 30)) "$y"
+    move_pointer $((WIN_X - 30)) "$y"
     sleep 0.3
     expect_eq "$(last_line mouse)" "mouse 1 -1 -1 -1 -1 -1" "pointer outside"
 }
 
 test_input_move_deltas_add_up() {
     start_probe
-    timeout 5 xdotool mousemove --sync $((WIN_X + 100)) $((WIN_Y + 100))
+    move_pointer $((WIN_X + 100)) $((WIN_Y + 100))
     sleep 0.2
     timeout 5 xdotool mousemove_relative -- 1 0
     sleep 0.2
@@ -176,7 +176,7 @@ test_input_move_deltas_add_up() {
 
 test_input_double_click() {
     start_probe
-    timeout 5 xdotool mousemove --sync $((WIN_X + 100)) $((WIN_Y + 100))
+    move_pointer $((WIN_X + 100)) $((WIN_Y + 100))
     sleep 0.2
     mark
     timeout 5 xdotool click --repeat 2 --delay 100 1

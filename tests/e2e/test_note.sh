@@ -5,20 +5,6 @@ SCENARIOS=$E2E_DIR/../scenarios
 CENTRE_X=400 CENTRE_Y=256   # where the window opens on the 1024 x 768 display
 STATUS_COLOUR=ffff66
 
-start_note() {  # APPDATA: the note up, its window found and focused, its place in WIN_X WIN_Y
-    start_vintu "$1"
-    wait_window vintu || fail "no window titled vintu"
-    focus_window "$E2E_WID" || fail "the window takes no focus"
-    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
-    sleep 0.2
-}
-
-end_note() {  # Esc as a person presses it; the note must end with exit code 0
-    press_escape
-    wait_exit 5 || fail "still running 5 s after Esc"
-    expect_eq "$E2E_EXIT" 0 "exit code"
-}
-
 file_size() { stat -c %s "$1"; }
 
 header_text() {  # FILE: the numbers of the header record

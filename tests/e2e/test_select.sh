@@ -4,20 +4,6 @@
 SCENARIOS=$E2E_DIR/../scenarios
 CENTRE_X=400 CENTRE_Y=256
 
-start_note() {  # APPDATA: the note up, its window found and focused
-    start_vintu "$1"
-    wait_window vintu || fail "no window titled vintu"
-    focus_window "$E2E_WID" || fail "the window takes no focus"
-    wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
-    sleep 0.2
-}
-
-end_note() {  # Esc as a person presses it; the note must end with exit code 0
-    press_escape
-    wait_exit 5 || fail "still running 5 s after Esc"
-    expect_eq "$E2E_EXIT" 0 "exit code"
-}
-
 file_bytes() {  # FILE OFFSET COUNT: those bytes as hex pairs
     od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'
 }
@@ -70,10 +56,12 @@ test_left_drag_moves_the_window_and_the_next_start_opens_there() {
     start_note "$data"
     expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place at the first start"
     local px=$((CENTRE_X + 100)) py=$((CENTRE_Y + 100)) i
-    timeout 5 xdotool mousemove --sync "$px" "$py" mousedown 1
+    move_pointer "$px" "$py"
+    sleep 0.1
+    timeout 5 xdotool mousedown 1
     sleep 0.1
     for ((i = 1; i <= 10; i++)); do
-        timeout 5 xdotool mousemove --sync $((px + 5 * i)) $((py + 3 * i))
+        move_pointer $((px + 5 * i)) $((py + 3 * i))
         sleep 0.05
     done
     sleep 0.3
