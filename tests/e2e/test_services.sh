@@ -1,0 +1,22 @@
+# The window layer's system services on the real window: the clipboard, the window's position
+# and the monitors, and the open's argument checks. The services program (services.cpp) runs
+# each check from the application thread and prints what failed.
+
+run_services() {  # CHECK: runs one check of the services program; fails with what it printed
+    local out=$E2E_CASE_DIR/services.$1.txt
+    timeout 30 wine "$E2E_HELPERS/services.exe" "$1" >"$out" 2>/dev/null
+    local code=$?
+    [ "$code" -eq 0 ] || fail "services $1 (exit $code): $(grep FAIL "$out" | tr '\n' ' ')"
+}
+
+test_services_clipboard_gives_back_every_byte() {
+    run_services clipboard
+}
+
+test_services_position_and_monitors() {
+    run_services position
+}
+
+test_services_bad_arguments_keep_the_open_window() {
+    run_services arguments
+}
