@@ -145,6 +145,7 @@ void loadPage(AppState& s) {
     std::vector<int> n = recordNumbers(readLine(s.file), 2);
     s.caretCol = n[0];
     s.caretRow = n[1];
+    seekTo(s.file, recordOffset(s.pageRecord + 1));   // the lines, wherever the record's line end is
     locate(PageFirstRow, 0);
     for (int line = 0; line < LinesPerPage; ++line) {
         locate(0, PageFirstCol);
@@ -182,12 +183,12 @@ void pageUp(AppState& s) {
     loadPage(s);
 }
 
-// A page past the end of the file is added: caret 3, 2 and 14 blank lines.
+// A page past the end of the file is added: caret 3, 2 and 14 blank lines. Only there: a
+// damaged cursor record that reads as an empty line still has its page's text behind it.
 void pageDown(AppState& s) {
     saveCursorRecord(s);
     if (s.pageRecord <= LastReachableRecord - RecordsPerPage) s.pageRecord += RecordsPerPage;
-    seekTo(s.file, recordOffset(s.pageRecord));
-    if (readLine(s.file).empty()) {
+    if (fileSize(s.file) <= recordOffset(s.pageRecord)) {
         s.caretCol = PageFirstCol;
         s.caretRow = PageFirstRow;
         std::string blanks(LinesPerPage * LineLength, ' ');

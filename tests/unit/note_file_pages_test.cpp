@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "display/sim/sim.h"
@@ -183,6 +184,45 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedHeader{"400 256 9999991", "  page one                  "},
                     DamagedHeader{"4%0 256 16", "  page two                  "},   // 4, 256, 16
                     DamagedHeader{"######################", "  page one                  "}));
+
+// A damaged cursor record once moved its page's text: a record whose line end is missing or
+// comes early had the page read from the wrong bytes, and the next save stored them as the
+// page; a record that begins with a line end had Page Down write a blank page over its page.
+struct DamagedCursorRecord {
+    const char* what;
+    int page;                  // the page whose cursor record is damaged
+    std::string record;        // its 24 bytes
+    std::vector<std::string> script;
+    std::string shownRow2;
+};
+
+void PrintTo(const DamagedCursorRecord& c, std::ostream* os) { *os << c.what; }
+
+class DamagedCursorRecordTest : public testing::TestWithParam<DamagedCursorRecord> {};
+
+TEST_P(DamagedCursorRecordTest, LeavesEveryPagesTextInPlace) {
+    const DamagedCursorRecord& c = GetParam();
+    TempFolder dir;
+    std::string pages = pageBytes(3, 2, {"page one"}) + pageBytes(3, 2, {"page two"});
+    pages.replace(360 * (c.page - 1), 24, c.record);
+    writeFileBytes(dir.noteFile(), header(OpenX, OpenY, 1) + pages);
+    playIn(dir, steps(c.script));
+    EXPECT_EQ(screenRow(2), c.shownRow2);
+    const std::string bytes = fileBytes(dir.noteFile());
+    ASSERT_EQ(bytes.size(), 24u + 720);
+    EXPECT_EQ(bytes.substr(48, 336), pages.substr(24, 336));
+    EXPECT_EQ(bytes.substr(408), pages.substr(384));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NoteFile, DamagedCursorRecordTest,
+    testing::Values(
+        DamagedCursorRecord{"no line end", 1, "3 2" + std::string(19, ' ') + "\r ", {},
+                            pageRow("page one")},
+        DamagedCursorRecord{"an early line end", 1, "3 2\r\n" + std::string(19, ' '), {},
+                            pageRow("page one")},
+        DamagedCursorRecord{"a line end first, paged to", 2, "\n" + std::string(23, ' '), {"Next"},
+                            pageRow("page two")}));
 
 // Makes the file impossible to open for writing, also for the superuser; false when the
 // system offers no way to.
