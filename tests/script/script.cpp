@@ -72,6 +72,7 @@ public:
         : steps_(steps), run_(run), outcome_(outcome) {}
 
     void atPause(int ms) {
+        stepTaken_ = true;   // the pass after a step's has polled its key by its first pause
         if (escapeArmed_) holdEscape();
         if (ms != PassEndPause) return;
         ++pass_;
@@ -86,7 +87,7 @@ public:
 
     // After the note ended: the steps it did not get, and the end of the run.
     void ended() {
-        const bool lastUnhandled = givenAtPass_ == pass_ && !done_;
+        const bool lastUnhandled = !stepTaken_ && !done_;
         outcome_.endedEarly = next_ < steps_.size() || idleLeft_ > 0 || lastUnhandled;
         if (!done_ && run_.whenDone) run_.whenDone();
         done_ = true;
@@ -97,7 +98,7 @@ public:
 private:
     void give(const Step& step) {
         idleLeft_ = step.idle;
-        givenAtPass_ = pass_;
+        stepTaken_ = false;
         if (step.key == "Escape") return pressEscape();
         if (!step.key.empty()) pressChord(step);
         if (!step.text.empty()) sim::typeChar(step.text);
@@ -150,8 +151,8 @@ private:
     const RunOptions& run_;
     Outcome& outcome_;
     std::size_t next_ = 0;
-    int idleLeft_ = 0, pass_ = 0, givenAtPass_ = -1, passesAfterEnd_ = 0, button_ = 0, escapeHeldFor_ = 0;
-    bool shift_ = false, ctrl_ = false, done_ = false, escapeArmed_ = false;
+    int idleLeft_ = 0, pass_ = 0, passesAfterEnd_ = 0, button_ = 0, escapeHeldFor_ = 0;
+    bool shift_ = false, ctrl_ = false, done_ = false, escapeArmed_ = false, stepTaken_ = true;
 };
 
 }  // namespace

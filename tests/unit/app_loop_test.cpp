@@ -70,6 +70,7 @@ TEST_F(Loop, TheMiddleButtonEndsAtOnceWithoutThePassSave) {
 TEST_F(Loop, TheMiddleButtonWinsOverAReopen) {
     Outcome out = run({withClick(steps({"F3"})[0], Middle)});
     EXPECT_EQ(out.exitCode, 0);
+    EXPECT_FALSE(out.endedEarly);   // the last step was handled, though its pass never ended
     EXPECT_EQ(sim::openCount(), 1);
 }
 
