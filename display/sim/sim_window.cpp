@@ -32,15 +32,24 @@ SimState& simState() {
     return state;
 }
 
+// How far a point lies from a monitor, squared; 0 on it.
+long long distanceSquared(const sim::Rect& m, int x, int y) {
+    const long long dx = x < m.left ? m.left - x : x >= m.right ? x - (m.right - 1) : 0;
+    const long long dy = y < m.top ? m.top - y : y >= m.bottom ? y - (m.bottom - 1) : 0;
+    return dx * dx + dy * dy;
+}
+
+// The monitor under the pointer; off every monitor, the nearest one (the first on a tie).
 const sim::Rect& monitorUnderPointer() {
     SimState& s = simState();
+    const sim::Rect* nearest = &s.monitors.front();
     for (const sim::Rect& m : s.monitors) {
-        if (s.pointerX >= m.left && s.pointerX < m.right && s.pointerY >= m.top &&
-            s.pointerY < m.bottom) {
-            return m;
+        if (distanceSquared(m, s.pointerX, s.pointerY) <
+            distanceSquared(*nearest, s.pointerX, s.pointerY)) {
+            nearest = &m;
         }
     }
-    return s.monitors.front();
+    return *nearest;
 }
 
 void countBeep() { ++simState().beeps; }
@@ -113,11 +122,11 @@ int beepCount() { return simState().beeps; }
 int openWindow(int width, int height, int depth, int, int flags, int) {
     SimState& s = simState();
     DisplayState& d = displayState();
-    s.open = false;
-    d.screen.reset();
     bool depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 15 ||
                    depth == 16 || depth == 24 || depth == 32;
-    if (width <= 0 || height <= 0 || !depthOk) return 1;
+    if (width <= 0 || height <= 0 || !depthOk) return 1;   // the open window stays
+    s.open = false;
+    d.screen.reset();
     if (flags & MaskShaped) flags |= Frameless | NoFullScreenSwitch;
     d.screen.emplace(width, height);
     d.screen->beep = soundBeep;

@@ -44,3 +44,57 @@ TEST(ScreenOps, WithoutAWindowNothingHappens) {
     EXPECT_EQ(cellChar(1, 1), 0);
     EXPECT_EQ(cellColour(1, 1), 0u);
 }
+
+// An open with a bad argument fails before it touches the open window: the old window, its
+// place and its cells stay.
+TEST(StandInWindow, BadArgumentsKeepTheOpenWindow) {
+    // width, height, depth
+    const int bad[][3] = {{0, 256, 32}, {224, -1, 32}, {224, 256, 12}, {224, 256, 0}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(std::to_string(b[0]) + "x" + std::to_string(b[1]) + "x" +
+                     std::to_string(b[2]));
+        sim::reset();
+        ASSERT_EQ(openWindow(224, 256, 32, 0, 16, 0), 0);
+        setTextGrid(28, 16);
+        printText("kept", false);
+        moveWindowTo(100, 120);
+        EXPECT_NE(openWindow(b[0], b[1], b[2], 0, 16, 0), 0);
+        EXPECT_TRUE(sim::windowOpen());
+        EXPECT_EQ(sim::openCount(), 1);
+        int x = 0, y = 0;
+        readWindowPos(x, y);
+        EXPECT_EQ(x, 100);
+        EXPECT_EQ(y, 120);
+        EXPECT_EQ(cellChar(1, 1), 'k');
+        EXPECT_EQ(cursorCol(), 5);
+    }
+}
+
+// The window opens centred on the monitor under the pointer; a pointer off every monitor
+// counts for the nearest one.
+TEST(StandInWindow, CentredOnTheMonitorNearestThePointer) {
+    struct Case {
+        int pointerX, pointerY;
+        int x, y;   // where the 224 x 256 window opens
+    } cases[] = {
+        {512, 384, 400, 256},      // on the left monitor
+        {1500, 100, 1424, 256},    // on the right one
+        {1023, 767, 400, 256},     // the left monitor's last pixel
+        {1024, 0, 1424, 256},      // the right monitor's first
+        {3000, 384, 1424, 256},    // right of both
+        {-50, 900, 400, 256},      // left of and below both
+        {1030, -5000, 1424, 256},  // far above, nearer the right one
+        {1020, 1000, 400, 256},    // below, nearer the left one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pointerX) + "," + std::to_string(c.pointerY));
+        sim::reset();
+        sim::setMonitors({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
+        sim::setPointer(c.pointerX, c.pointerY);
+        ASSERT_EQ(openWindow(224, 256, 32, 0, 16, 0), 0);
+        int x = 0, y = 0;
+        readWindowPos(x, y);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
