@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -49,10 +48,13 @@ bool validRequest(int width, int height, int depth) {
 }
 
 // The program file's name without its directory and without everything from its last ".".
+// The path is read into 127 characters, the terminator included; systems that cut a longer
+// path without a terminator get it in the last place, so every system keeps 126 characters.
 std::string programTitle() {
     char path[127] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path - 1);
-    std::string name(path, strnlen(path, sizeof path));
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    path[sizeof path - 1] = '\0';
+    std::string name(path);
     std::size_t slash = name.find_last_of("\\/");
     if (slash != std::string::npos) name.erase(0, slash + 1);
     std::size_t dot = name.rfind('.');

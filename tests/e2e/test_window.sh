@@ -151,6 +151,45 @@ test_second_open_leaves_one_blank_centred_window() {
     expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/expected.ppm" "the new window"
 }
 
+# The title is the program file's name up to its last "."; the file's path is read into 127
+# characters, the terminator included, so a longer path cuts into the name.
+# path_length  title
+TITLE_CASES=(
+    "126 vintu"
+    "130 vintu"
+    "131 vint"
+)
+
+VINTU_FILE=vintu.exe
+
+# A copy of vintu.exe whose Windows path has LENGTH characters, in a folder of padding
+# between the case folder and "\vintu.exe"; prints its Linux path.
+copy_with_path_length() {  # LENGTH
+    local base
+    base=$(winpath "$E2E_CASE_DIR")
+    local pad=$(($1 - ${#base} - 1 - ${#VINTU_FILE} - 1))
+    [ "$pad" -ge 1 ] || fail "the case folder's path is too long for $1"
+    local dir
+    dir=$E2E_CASE_DIR/$(printf 'p%.0s' $(seq "$pad"))
+    mkdir -p "$dir"
+    cp "$E2E_WIN/vintu.exe" "$dir/$VINTU_FILE"
+    printf '%s\n' "$dir/$VINTU_FILE"
+}
+test_title_is_the_program_name_as_read() {
+    local row length title exe
+    for row in "${TITLE_CASES[@]}"; do
+        read -r length title <<<"$row"
+        exe=$(copy_with_path_length "$length")
+        local path
+        path=$(winpath "$exe")
+        expect_eq "${#path}" "$length" "path length"
+        start_program "$(appdata_dir "data$length")" "$exe"
+        wait_window "$title" 5 || fail "no window titled $title for a path of $length"
+        stop_program
+        sleep 0.3
+    done
+}
+
 test_escape_ends_vintu_with_exit_code_0() {
     start_vintu "$(appdata_dir data)"
     wait_window vintu || fail "no window titled vintu"
