@@ -17,14 +17,13 @@ struct SimState {
     bool open = false;
     int flags = 0;
     int opens = 0;
-    int x = 0, y = 0, width = 0, height = 0;
+    int x = 0, y = 0;
     std::vector<sim::Rect> monitors{{0, 0, 1024, 768}};
     int pointerX = 512, pointerY = 384;
     std::string clipboard;   // UTF-8, as other programs see it
     bool otherInstance = false;
     bool raised = false;
     int beeps = 0;
-    int lockDepth = 0;
 };
 
 SimState& simState() {
@@ -135,8 +134,6 @@ int openWindow(int width, int height, int depth, int, int flags, int) {
     const sim::Rect& m = monitorUnderPointer();
     s.x = m.left + ((m.right - m.left - width) >> 1);
     s.y = m.top + ((m.bottom - m.top - height) >> 1);
-    s.width = width;
-    s.height = height;
     s.flags = flags;
     s.open = true;
     ++s.opens;
@@ -178,8 +175,9 @@ bool claimNoteFile(const std::string&) {
 
 // ---- display/platform.h
 
-void lockScreen() { ++simState().lockDepth; }
-void unlockScreen() { --simState().lockDepth; }
+// One thread only: nothing to exclude.
+void lockScreen() {}
+void unlockScreen() {}
 void lockEvents() {}
 void unlockEvents() {}
 
