@@ -42,14 +42,16 @@ void notePointerInside(HWND window) {
     setPointerInside(PtInRect(&client, at) != 0);
 }
 
-// The system code page to Unicode to code page 437; '?' where 437 has no place.
+// The system code page to Unicode to code page 437; '?' where 437 has no place, never a
+// look-alike (the system's default conversion would type "A" for a grave A).
 std::uint8_t cp437FromSystem(std::uint8_t ch) {
     char in = static_cast<char>(ch);
     wchar_t wide = 0;
     if (MultiByteToWideChar(CP_ACP, 0, &in, 1, &wide, 1) != 1) return '?';
     char out[4] = {};
-    if (WideCharToMultiByte(437, 0, &wide, 1, out, sizeof out, nullptr, nullptr) < 1) return '?';
-    return static_cast<std::uint8_t>(out[0]);
+    int n = WideCharToMultiByte(437, WC_NO_BEST_FIT_CHARS, &wide, 1, out, sizeof out, "?",
+                                nullptr);
+    return n < 1 ? '?' : static_cast<std::uint8_t>(out[0]);
 }
 
 std::array<std::uint8_t, 256> asArray(const BYTE (&keyboard)[256]) {

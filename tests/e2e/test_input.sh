@@ -33,13 +33,18 @@ expect_keys() {  # WHAT EXPECTED: the key strings since the mark
     expect_eq "$(keys_since_mark)" "$2" "$1"
 }
 
+# A spare keycode for a letter that code page 437 lacks, mapped before the probe starts.
+map_agrave() { timeout 10 xmodmap -e 'keycode 120 = Agrave'; }
+
 test_input_key_strings() {
+    map_agrave
     start_probe
     mark
     keys a b c
     type_char ë
     type_char €
-    expect_keys "letters, e diaeresis, euro" "97;98;99;137;63;"
+    type_char À
+    expect_keys "letters, e diaeresis, euro, A grave (no look-alike)" "97;98;99;137;63;63;"
     mark
     with_modifiers ctrl c
     with_modifiers ctrl v
