@@ -61,7 +61,10 @@ std::array<std::uint8_t, 256> asArray(const BYTE (&keyboard)[256]) {
 }
 
 // The character the key types under the keyboard state, for its key-up as for its key-down.
+// A dead key types none by itself; it is not looked up, since the look-up would take the dead
+// key that the character translation has just left pending for the next key.
 int characterOf(UINT virtualKey, UINT scanCode, const BYTE (&keyboard)[256]) {
+    if (MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0x80000000u) return 0;
     WORD out = 0;
     int n = ToAscii(virtualKey, scanCode, keyboard, &out, 0);
     return n == 1 ? (out & 0xFF) : 0;

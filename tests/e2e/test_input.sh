@@ -190,3 +190,13 @@ test_input_double_click() {
     events=$(since_mark '^event [567] ' | cut -d' ' -f2-3 | tr '\n' ';')
     expect_eq "$events" "5 1;6 1;7 1;6 1;" "button events of a double click"
 }
+
+# A dead key composes with the next letter, and only with that one: looking up a key's own
+# character must leave the system's pending dead key alone.
+test_input_dead_key_composes_once() {
+    timeout 10 xmodmap -e 'keycode 103 = dead_diaeresis'
+    start_probe
+    mark
+    keys dead_diaeresis e e
+    expect_keys "diaeresis, e, e" "137;101;"
+}
