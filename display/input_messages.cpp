@@ -44,7 +44,8 @@ int biosCode(const KeyMessage& m) {
 
 bool swallowed(const KeyMessage& m, int code) {
     return m.virtualKey == vk::F10 || m.virtualKey == vk::Menu ||
-           code == extendedKey(107) || (m.alt && m.virtualKey == vk::Return);
+           code == extendedKey(107) ||
+           (m.alt && m.virtualKey == vk::Return && m.noFullScreenSwitch);
 }
 
 void queue(std::int32_t type, std::int32_t w1 = 0, std::int32_t w2 = 0, std::int32_t w3 = 0,

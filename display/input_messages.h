@@ -26,6 +26,7 @@ struct KeyMessage {
     bool alt = false;              // either Alt
     int character = 0;             // the key's character under the keyboard state; 0 when none
     int unshiftedCharacter = 0;    // the key's character without modifiers; 0 when none
+    bool noFullScreenSwitch = false;   // the window's flags forbid the full-screen switch
 };
 
 // The key code of a key message: 0 none, below 256 a character, from 256 up an extended code
@@ -33,7 +34,8 @@ struct KeyMessage {
 int translateKey(const KeyMessage& message);
 
 // Stores and queues what the message gives. True when the message is swallowed (F10, Alt,
-// Alt+F4, Alt+Enter): the platform MUST then not pass it to its default handling.
+// Alt+F4, and Alt+Enter with noFullScreenSwitch): the platform MUST then not pass it to its
+// default handling.
 bool keyMessage(const KeyMessage& message);
 
 // Converts one character of the system code page to its code page 437 byte ('?' for none).

@@ -201,7 +201,8 @@ void sendKey(const UsKey& key, bool down) {
                  .ctrl = held(vk::Control),
                  .alt = held(vk::Menu),
                  .character = typedCharacter(key),
-                 .unshiftedCharacter = unshiftedCharacter(key)};
+                 .unshiftedCharacter = unshiftedCharacter(key),
+                 .noFullScreenSwitch = (sim::windowFlags() & NoFullScreenSwitch) != 0};
     m.systemKey = (m.alt && !m.ctrl) || key.virtualKey == vk::F10;
     keyMessage(m);
     if (down && !m.systemKey && m.character != 0) {

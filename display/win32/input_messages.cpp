@@ -7,6 +7,8 @@
 #include "display/input_messages.h"
 #include "display/win32/key_state.h"
 #include "display/win32/win32_input.h"
+#include "display/win32/win32_window.h"
+#include "display/window.h"
 
 namespace {
 
@@ -70,7 +72,13 @@ int characterOf(UINT virtualKey, UINT scanCode, const BYTE (&keyboard)[256]) {
     return n == 1 ? (out & 0xFF) : 0;
 }
 
-bool onKey(UINT message, WPARAM wParam, LPARAM lParam) {
+// Whether the window's effective flags forbid the full-screen switch of Alt+Enter.
+bool noFullScreenSwitch(HWND window) {
+    auto* w = reinterpret_cast<const WindowInstance*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return w && (w->flags & NoFullScreenSwitch) != 0;
+}
+
+bool onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     BYTE keyboard[256] = {};
     if (!GetKeyboardState(keyboard)) return false;
     keepKeyboardState(keyboard);
@@ -89,7 +97,8 @@ bool onKey(UINT message, WPARAM wParam, LPARAM lParam) {
                  .alt = (keyboard[VK_MENU] & 0x80) != 0,
                  .character = characterOf(virtualKey, scanCode, keyboard),
                  .unshiftedCharacter =
-                     static_cast<int>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0xFFFF)};
+                     static_cast<int>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0xFFFF),
+                 .noFullScreenSwitch = noFullScreenSwitch(window)};
     return keyMessage(m);
 }
 
@@ -151,7 +160,7 @@ bool handleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP: return onKey(message, wParam, lParam);
+    case WM_SYSKEYUP: return onKey(window, message, wParam, lParam);
     case WM_CHAR:
         charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
                     cp437FromSystem);

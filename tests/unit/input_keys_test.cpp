@@ -161,6 +161,23 @@ TEST_F(Keys, AltF10AndAltF4AreSwallowedWithoutEvents) {
     EXPECT_EQ(drainEvents().size(), 0u);
 }
 
+// Alt+Enter does nothing only where the window's flags forbid the full-screen switch.
+TEST_F(Keys, AltEnterIsAnOrdinaryKeyWithoutNoFullScreenSwitch) {
+    struct Case {
+        int flags;
+        size_t events;   // the Return key's down and up, or nothing
+    };
+    for (Case c : {Case{Frameless, 2}, Case{NoFullScreenSwitch, 0}, Case{MaskShaped, 0}}) {
+        SCOPED_TRACE(c.flags);
+        openWindow(224, 256, 32, 0, c.flags, 0);
+        sim::holdVirtualKey(vk::Menu, true);
+        ASSERT_TRUE(sim::pressKey("Return", false, false));
+        sim::holdVirtualKey(vk::Menu, false);
+        EXPECT_EQ(drainEvents().size(), c.events);
+        EXPECT_EQ(drainKeys(), std::vector<KeyString>{});
+    }
+}
+
 TEST_F(Keys, CloseRequestGivesKeyAndEventAndTheWindowStays) {
     sim::requestClose();
     EXPECT_EQ(drainKeys(), std::vector<KeyString>{ext(107)});
