@@ -186,9 +186,29 @@ void refreshHeld() {
     setHeldKeys(keyboard);
 }
 
+bool pointerInWindow(int& clientX, int& clientY) {
+    const auto& screen = displayState().screen;
+    if (!screen) return false;
+    int wx = 0, wy = 0, px = 0, py = 0;
+    sim::windowPos(wx, wy);
+    sim::pointerPos(px, py);
+    clientX = px - wx;
+    clientY = py - wy;
+    return clientX >= 0 && clientY >= 0 && clientX < screen->width() && clientY < screen->height();
+}
+
+// The start of every message: whether the pointer lies in the client area.
+bool startMessage() {
+    int cx = 0, cy = 0;
+    bool inside = pointerInWindow(cx, cy);
+    setPointerInside(inside);
+    return inside;
+}
+
 // Sends the key-down or key-up message of a key (and on key-down its character message),
 // with the system's key state changed first, as the real keyboard does.
 void sendKey(const UsKey& key, bool down) {
+    startMessage();
     bool wasDown = held(key.virtualKey);
     sim::holdVirtualKey(key.virtualKey, down);
     refreshHeld();
@@ -237,25 +257,6 @@ struct PointerState {
 PointerState& pointer() {
     static PointerState state;
     return state;
-}
-
-bool pointerInWindow(int& clientX, int& clientY) {
-    const auto& screen = displayState().screen;
-    if (!screen) return false;
-    int wx = 0, wy = 0, px = 0, py = 0;
-    sim::windowPos(wx, wy);
-    sim::pointerPos(px, py);
-    clientX = px - wx;
-    clientY = py - wy;
-    return clientX >= 0 && clientY >= 0 && clientX < screen->width() && clientY < screen->height();
-}
-
-// The start of every message: whether the pointer lies in the client area.
-bool startMessage() {
-    int cx = 0, cy = 0;
-    bool inside = pointerInWindow(cx, cy);
-    setPointerInside(inside);
-    return inside;
 }
 
 void requestLeaveReport(bool requested) {

@@ -103,6 +103,13 @@ TEST_F(Pointer, WindowMovingUnderAStillPointerQueuesNoMove) {
     EXPECT_EQ(mouse().x, 20);
 }
 
+// Every message notes whether the pointer lies in the window, a key message too.
+TEST_F(Pointer, AKeyMessageNotesThatTheWindowMovedAwayFromThePointer) {
+    moveWindowTo(left + 300, top);
+    sim::pressKey("a", false, false);
+    EXPECT_EQ(mouse(), nowhere);
+}
+
 TEST_F(Pointer, EntryIsReportedInsteadOfTheFirstMoveAndLeavingAfterIt) {
     sim::movePointer(left - 5, top + 20);
     EXPECT_EQ(eventTypes(), std::vector<int>{PointerLeaveEvent});
