@@ -122,6 +122,18 @@ TEST_F(Keys, GiveTheKeyStringTable) {
     expectKeyStrings(std::begin(keyStringTable), std::end(keyStringTable));
 }
 
+// F1 to F9 run through 59 to 67 alone, 84 to 92 with Shift and 94 to 102 with Ctrl.
+TEST_F(Keys, FunctionKeysRunThroughTheirRanges) {
+    const char* const names[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"};
+    std::vector<KeyCase> cases;
+    for (int f = 1; f <= 9; ++f) {
+        cases.push_back({names[f - 1], false, false, {ext(58 + f)}});
+        cases.push_back({names[f - 1], true, false, {ext(83 + f)}});
+        cases.push_back({names[f - 1], false, true, {ext(93 + f)}});
+    }
+    expectKeyStrings(cases.data(), cases.data() + cases.size());
+}
+
 TEST_F(Keys, KeypadGivesNavigationCodesWithNumLockOffAndNoneWithShift) {
     expectKeyStrings(std::begin(keypadCases), std::end(keypadCases));
 }
