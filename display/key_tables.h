@@ -7,8 +7,7 @@
 
 // The few virtual keys the rules name (the system's own numbers).
 namespace vk {
-constexpr int Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12;
-constexpr int Escape = 0x1B, F4 = 0x73, F10 = 0x79;
+constexpr int Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, F10 = 0x79;
 }
 
 // One entry of a BIOS column: below 256 the character the BIOS gives for the key (the layer
