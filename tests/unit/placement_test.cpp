@@ -193,8 +193,10 @@ TEST_P(Drag, MovesByThePointersMovementWhileTheLeftButtonIsDown) {
     sim::windowPos(x, y);
     EXPECT_EQ(x, openX + c.dx);
     EXPECT_EQ(y, openY + c.dy);
-    if (c.dx || c.dy) EXPECT_EQ(s.winX, x);
-    if (c.dx || c.dy) EXPECT_EQ(s.winY, y);
+    if (c.dx || c.dy) {
+        EXPECT_EQ(s.winX, x);
+        EXPECT_EQ(s.winY, y);
+    }
     EXPECT_EQ(s.dragging, c.draggingAfter);
 }
 

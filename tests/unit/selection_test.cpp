@@ -285,7 +285,9 @@ TEST_P(PasteText, LandsLineByLineAndNeverScrolls) {
     EXPECT_EQ(s.caretRow, c.caretRow);
     EXPECT_EQ(s.CopyText, c.text);
     EXPECT_EQ(rowText(1), "    top                     ");
-    if (c.row > 2) EXPECT_EQ(rowText(2), "  hallo wereld              ");
+    if (c.row > 2) {
+        EXPECT_EQ(rowText(2), "  hallo wereld              ");
+    }
     EXPECT_EQ(s.UndoBuffer, "");
 }
 
