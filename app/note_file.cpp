@@ -96,8 +96,7 @@ std::string noteFilePath() {
 
 std::string recordText(std::initializer_list<int> numbers) {
     std::string text;
-    for (int n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
-    text += ' ';
+    for (int n : numbers) text += std::to_string(n) + ' ';
     if (text.size() < RecordTextLength) text.resize(RecordTextLength, ' ');
     return text;
 }

@@ -23,7 +23,10 @@ std::string quoted(const std::string& arg) {
 
 std::string commandLine(int argc, char** argv, int first) {
     std::string line;
-    for (int i = first; i < argc; ++i) line += (i > first ? " " : "") + quoted(argv[i]);
+    for (int i = first; i < argc; ++i) {
+        if (i > first) line += ' ';
+        line += quoted(argv[i]);
+    }
     return line;
 }
 
