@@ -1,7 +1,6 @@
 #include "app/typing.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "app/screen_guard.h"

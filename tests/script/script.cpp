@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
-#include <sstream>
 
 #include "app/main_loop.h"
 #include "display/sim/sim.h"

@@ -7,7 +7,6 @@
 // note has ended, and writes --clip-out (the clipboard, UTF-8). DIR/_vintu_.dat is then as the
 // note leaves it. Exit code 0 when the note ended normally, 1 when it did not, 2 for a usage or
 // script error.
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
