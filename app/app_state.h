@@ -16,6 +16,12 @@ constexpr int PageFirstCol = 3;
 constexpr int PageLastCol = 26;
 constexpr int PageFirstRow = 2;
 constexpr int PageLastRow = 15;
+constexpr int PageLines = PageLastRow - PageFirstRow + 1;        // 14
+constexpr int PageLineLength = PageLastCol - PageFirstCol + 1;   // 24
+
+// The window's client area in pixels: the grid in cells of 8 x 16 pixels.
+constexpr int WindowWidth = ScreenCols * 8;
+constexpr int WindowHeight = ScreenRows * 16;
 
 constexpr Colour TextColour = 0x220099;       // writing; the caret's background
 constexpr Colour PaperColour = 0xDDDD88;      // the paper; the caret's foreground

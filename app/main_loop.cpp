@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int WindowWidth = 224, WindowHeight = 256, WindowDepth = 32;
+constexpr int WindowDepth = 32;
 constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys
 constexpr int EscScanCode = 1;
 constexpr int KeyDown = 0x8000;
@@ -35,7 +35,7 @@ constexpr KeyTest TwoByteTests[] = {
     {60, switchToOrdinary},   // F2
     {61, switchToOnTop},      // F3
     {134, undoOne},           // F12
-    {146, copyMarks},          // Ctrl+Insert, Ctrl+C
+    {146, copyMarks},         // Ctrl+Insert, Ctrl+C
     {82, pasteKey},           // Insert, Ctrl+V: pastes with Shift held
     {71, toggleCounter},      // Home
     {73, pageUp},             // Page Up

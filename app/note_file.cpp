@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int LinesPerPage = PageLastRow - PageFirstRow + 1;   // 14
-constexpr int LineLength = PageLastCol - PageFirstCol + 1;     // 24
 constexpr char RecordEnd[] = "\r\n";
 // pageDown stops here, so that every record number is an int and its page a valid position.
 constexpr long long LastReachableRecord =
@@ -146,9 +144,10 @@ void loadPage(AppState& s) {
     s.caretRow = n[1];
     seekTo(s.file, recordOffset(s.pageRecord + 1));   // the lines, wherever the record's line end is
     locate(PageFirstRow, 0);
-    for (int line = 0; line < LinesPerPage; ++line) {
+    for (int line = 0; line < PageLines; ++line) {
         locate(0, PageFirstCol);
-        for (int i = 0; i < LineLength; ++i) printWithinScreen(std::string(1, readByte(s.file)));
+        for (int i = 0; i < PageLineLength; ++i)
+            printWithinScreen(std::string(1, readByte(s.file)));
         printWithinScreen(RecordEnd);
     }
 }
@@ -190,7 +189,7 @@ void pageDown(AppState& s) {
     if (fileSize(s.file) <= recordOffset(s.pageRecord)) {
         s.caretCol = PageFirstCol;
         s.caretRow = PageFirstRow;
-        std::string blanks(LinesPerPage * LineLength, ' ');
+        std::string blanks(PageLines * PageLineLength, ' ');
         writeAt(s.file, recordOffset(s.pageRecord), record({s.caretCol, s.caretRow}) + blanks);
     }
     loadPage(s);

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int WindowWidth = 224, WindowHeight = 256;
 constexpr char F2Code = 60;   // F3 is 61: 62 - topMode picks the other mode's key
 
 void moveBy(AppState& s, int dx, int dy) {

@@ -81,9 +81,6 @@ std::string clipboardText() { return clipboardText437(); }
 
 namespace {
 
-constexpr int LineLength = PageLastCol - PageFirstCol + 1;
-constexpr int MaxLines = PageLastRow - PageFirstRow + 1;
-
 // Prints the next line of a paste at column 3 of the row below the text cursor; false when
 // that row is off the screen or the line did not fit, which ends the paste.
 bool pasteLineBelow(std::string_view line) {
@@ -98,9 +95,9 @@ bool pasteLineBelow(std::string_view line) {
 void printPasted(std::string_view text, int caretCol) {
     std::size_t first = static_cast<std::size_t>(std::max(0, PageLastCol + 1 - caretCol));
     if (!printWithinScreen(text.substr(0, first))) return;
-    for (int line = 1; line < MaxLines && first < text.size(); ++line) {
-        if (!pasteLineBelow(text.substr(first, LineLength))) return;
-        first += LineLength;
+    for (int line = 1; line < PageLines && first < text.size(); ++line) {
+        if (!pasteLineBelow(text.substr(first, PageLineLength))) return;
+        first += PageLineLength;
     }
 }
 

@@ -12,7 +12,6 @@ namespace script {
 namespace {
 
 constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys, as keyState reports them
-constexpr int WindowWidth = 224, WindowHeight = 256;
 constexpr int PassEndPause = 5;              // the pause that ends every pass
 constexpr int PassesToEnd = 50;              // after Esc the note must be gone by then
 
@@ -205,11 +204,11 @@ std::string cellsText() {
     if (!screen) return "";
     std::string text;
     char record[32];
-    for (int row = 1; row <= 16; ++row)
-        for (int col = 1; col <= 28; ++col) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int col = 1; col <= ScreenCols; ++col) {
             std::snprintf(record, sizeof record, "%02x:%06x:%06x%c", screen->cellChar(col, row),
                           screen->cellForeground(col, row), screen->cellColour(col, row),
-                          col == 28 ? '\n' : ' ');
+                          col == ScreenCols ? '\n' : ' ');
             text += record;
         }
     return text;
