@@ -6,6 +6,7 @@
 //   MODE  chars   every character code in colour pairs, some with a top byte set
 //         mask    paper with cells in the mask colour (any top byte) and in near misses
 //         reopen  the chars picture, then a second openWindow, which leaves a blank window
+//         paper   the note's window sequence: 16 lines of 28 blanks in ink on paper
 //   FLAGS the window flags of openWindow (16, or 48 for always on top)
 // The Windows build keeps its window until Esc is held (at most a minute); the native build
 // writes OUT.ppm and ends.
@@ -86,6 +87,12 @@ void drawMask() {
     printText("see-through ink");
 }
 
+// As the note starts: each line ends with a line end, so the last one scrolls the grid once.
+void drawPaper() {
+    setColour(Ink, Paper);
+    for (int row = 1; row <= Rows; ++row) printText(std::string(Cols, ' '), true);
+}
+
 void openNoteWindow(int flags) {
     openWindow(Cols * 8, Rows * 16, 32, 0, flags, 0);
     setTextGrid(Cols, Rows);
@@ -95,6 +102,10 @@ void draw(const std::string& mode, int flags) {
     openNoteWindow(flags);
     if (mode == "mask") {
         drawMask();
+        return;
+    }
+    if (mode == "paper") {
+        drawPaper();
         return;
     }
     drawChars();

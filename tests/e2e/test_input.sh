@@ -73,19 +73,21 @@ test_input_f10_and_alt_give_nothing() {
     [ -z "$(since_mark '^event [123] 68 ')" ] || fail "F10 gave a key event"
 }
 
-# Under this desktop the window manager takes Alt+F4 as a close request of its own before the
-# window gets the key: the key string is then that of the close request, and the window stays.
+# The window manager runs without an Alt+F4 binding of its own, so the key reaches the window;
+# a window that hands it to the system's default handling is closed by it.
 test_input_alt_f4_leaves_the_window() {
     start_probe
     mark
     with_modifiers alt F4
-    sleep 0.3
-    case $(keys_since_mark) in
-    "" | "255 107;") ;;
-    *) fail "Alt+F4 gave the key strings '$(keys_since_mark)'" ;;
-    esac
+    expect_keys "Alt+F4" ""
+    [ -z "$(since_mark '^event 13 ')" ] || fail "Alt+F4 gave a close request"
     [ -z "$(since_mark '^event [123] 62 ')" ] || fail "Alt+F4 gave a key event"
     wait_window_info "$VINTU_CLASS" 2 || fail "the window closed after Alt+F4"
+    start_program "$(appdata_dir other)" "$E2E_HELPERS/bare_window.exe" 0
+    wait_window bare_window || fail "no other window"
+    focus_window "$E2E_WID" || fail "the other window takes no focus"
+    with_modifiers alt F4
+    wait_exit 5 || fail "Alt+F4 left the window of the default handling open"
 }
 
 test_input_close_request_keeps_the_window() {

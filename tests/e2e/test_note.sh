@@ -64,12 +64,16 @@ test_a_restart_shows_the_same_page_with_the_caret_on_the_same_cell() {
     data=$(appdata_dir data)
     start_note "$data"
     keys Next a b c Down Down
+    sleep 0.1
+    window_shot "$E2E_CASE_DIR/before.ppm"
     end_note
     printf 'idle 1\n' >"$E2E_CASE_DIR/idle.txt"
     sim_screen "$data" "$E2E_CASE_DIR/idle.txt" "$E2E_CASE_DIR/expected.ppm"
     start_note "$data"
     expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place after the restart"
     window_shot "$E2E_CASE_DIR/shown.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/before.ppm" \
+        "page 2 as it was before Esc"
     expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "page 2 after the restart"
     end_note
 }

@@ -58,6 +58,15 @@ test_vintu_shows_paper() {
     expect_same_pixels "$margin" "$paper" "bottom row"
 }
 
+# The note's window sequence (open with flags 16, the 28 x 16 grid, ink on paper, 16 lines of
+# 28 blanks) leaves every pixel of the window paper.
+test_window_sequence_paints_every_pixel_paper() {
+    start_pattern paper 16
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
+    screenshot_window "$E2E_CASE_DIR/shot.ppm"
+    expect_eq "$(count_colour "$E2E_CASE_DIR/shot.ppm" dddd88)" $((224 * 256)) "paper pixels"
+}
+
 test_window_shows_the_stand_in_pixels() {
     stand_in_picture chars 16 "$E2E_CASE_DIR/expected.ppm"
     start_pattern chars 16
@@ -149,6 +158,7 @@ test_second_open_leaves_one_blank_centred_window() {
     expect_eq "$WIN_COUNT" 1 "windows"
     screenshot_window "$E2E_CASE_DIR/shot.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/expected.ppm" "the new window"
+    expect_eq "$(count_colour "$E2E_CASE_DIR/shot.ppm" 000000)" $((224 * 256)) "blank pixels"
 }
 
 # The title is the program file's name up to its last "."; the file's path is read into 127

@@ -288,6 +288,9 @@ TEST(CellScreenGrid, RejectedSizesKeepCellsButHomeTheCursor) {
         p.s.setTextGrid(c.cols, c.rows);
         p.expectCursor(1, 1);
         EXPECT_EQ(p.s.cellChar(1, 1), c.cleared ? ' ' : 'x');
+        if (!c.cleared) {
+            EXPECT_EQ(p.s.cellChar(1, 17), 0) << "the grid keeps its 16 rows";
+        }
         EXPECT_EQ(p.pixel(100, 255), c.cleared ? 0x99FF99u : Paper);
     }
 }

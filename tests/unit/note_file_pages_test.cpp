@@ -66,22 +66,24 @@ TEST(NewNoteFile, AFileShorterThanOneRecordIsSetUpInPlace) {
     EXPECT_EQ(fileBytes(dir.noteFile()), header(OpenX, OpenY, 1) + recordLine({23, 14}) + HelpText);
 }
 
-TEST(NoteFileRecords, WorkedExampleLoadsAndIsWrittenBackByteForByte) {
+// The note goes from page 1 to page 2 and moves the caret to (5, 3), so at Esc it writes the
+// worked example's header and page 2's cursor record itself.
+TEST(NoteFileRecords, WorkedExampleIsWrittenByteForByte) {
     TempFolder dir;
-    const std::string file = header(100, 200, 16) + pageBytes(3, 2, {"one"}) +
-                             pageBytes(5, 3, {"", "two"});
-    writeFileBytes(dir.noteFile(), file);
+    const std::string page1 = pageBytes(3, 2, {"one"}), lines2 = pageBytes(3, 2, {"", "two"});
+    writeFileBytes(dir.noteFile(), header(100, 200, 1) + page1 + lines2);
     int x = 0, y = 0;
-    Outcome out = playIn(dir, {}, {.whenDone = [&] { sim::windowPos(x, y); }});
+    Outcome out = playIn(dir, steps({"Next", "Down", "Right", "Right"}),
+                         {.whenDone = [&] { sim::windowPos(x, y); }});
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 200);
     EXPECT_EQ(screenRow(3), "  two                       ");
     EXPECT_TRUE(caretAt(5, 3));
     const std::string bytes = fileBytes(dir.noteFile());
-    EXPECT_EQ(bytes, file);
     EXPECT_EQ(bytes.substr(0, 24), "100 200 16            \r\n");
     EXPECT_EQ(bytes.substr(384, 24), "5 3                   \r\n");
+    EXPECT_EQ(bytes, header(100, 200, 16) + page1 + pageBytes(5, 3, {"", "two"}));
 }
 
 TEST(NoteFileRecords, NegativeWindowPositionReadsBackUnchanged) {

@@ -72,8 +72,11 @@ TEST_P(CounterTest, ShowsThePageNumberFromColumn13) {
     writePages(dir, c.pages, c.shown);
     play(steps(c.script), {.appdata = dir.path()});
     EXPECT_EQ(screenRow(1), c.row1);
-    const bool shown = c.row1[13] != ' ';   // blanked, the counter takes the page's colours
-    for (int col = 13; col <= 15; ++col)
+    // Shown, the counter runs from column 13 to the blank after its digits; blanked, six
+    // blanks from column 13 take the page's colours.
+    const bool shown = c.row1[13] != ' ';
+    const int lastCol = shown ? int(c.row1.find_last_not_of(' ')) + 2 : 18;
+    for (int col = 13; col <= lastCol; ++col)
         EXPECT_EQ(foregroundAt(col, 1), shown ? StatusColour : TextColour) << col;
 }
 
