@@ -19,7 +19,8 @@ constexpr int Left = 1, Right = 2, Middle = 4;
 
 class Loop : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { writeFreshFile(); }
+    void writeFreshFile() {
         writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, {"abcdef"}));
     }
     Outcome run(const std::vector<Step>& s, RunOptions options = {}) {
@@ -47,11 +48,21 @@ TEST_F(Loop, AReopenKeepsUndoCopyTextAndTheCounter) {
     EXPECT_EQ(screenRow(2), pageRow("abcdef"));
 }
 
+// Ctrl+V without Shift pastes nothing, but as any Ctrl key it marks the cell the caret was on.
 TEST_F(Loop, ACopyRightAfterACtrlKeyEndsTheNote) {
-    Outcome out = run(steps({"ctrl+Right", "ctrl+c", "text z"}));
-    EXPECT_EQ(out.exitCode, 0);
-    EXPECT_TRUE(out.endedEarly);
-    EXPECT_EQ(out.clipboard, "ab");
+    struct Case {
+        const char* ctrlKey;
+        const char* copied;
+    };
+    for (Case c : {Case{"ctrl+Right", "ab"}, Case{"ctrl+v", "a"}}) {
+        SCOPED_TRACE(c.ctrlKey);
+        writeFreshFile();
+        Outcome out = run(steps({c.ctrlKey, "ctrl+c", "text z"}), {.clipboard = "PQ"});
+        EXPECT_EQ(out.exitCode, 0);
+        EXPECT_TRUE(out.endedEarly);
+        EXPECT_EQ(out.clipboard, c.copied);
+        EXPECT_EQ(page1Line1(), "abcdef                  ");
+    }
 }
 
 TEST_F(Loop, CtrlVPastesOnlyWithShiftHeld) {
