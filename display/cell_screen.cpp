@@ -232,13 +232,13 @@ void CellScreen::scrollUp(int n) {
 // ---- Read-back
 
 int CellScreen::cellChar(int col, int row) const {
-    if (col < 1 || col > cols_ || row < 1 || row > rows_) return 0;
-    return records_[std::size_t(row - 1) * cols_ + (col - 1)].code;
+    const CellRecord* record = recordIn(col, row);
+    return record ? record->code : 0;
 }
 
 Colour CellScreen::cellColour(int col, int row) const {
-    if (col < 1 || col > cols_ || row < 1 || row > rows_) return 0;
-    return records_[std::size_t(row - 1) * cols_ + (col - 1)].background;
+    const CellRecord* record = recordIn(col, row);
+    return record ? record->background : 0;
 }
 
 // ---- Changed-row marks

@@ -40,8 +40,8 @@ public:
     Colour cellColour(int col, int row) const; // background; 0 outside the grid
     // The record's foreground, for tests and the script runner; 0 outside the grid.
     Colour cellForeground(int col, int row) const {
-        if (col < 1 || col > cols_ || row < 1 || row > rows_) return 0;
-        return records_[std::size_t(row - 1) * cols_ + (col - 1)].foreground;
+        const CellRecord* record = recordIn(col, row);
+        return record ? record->foreground : 0;
     }
 
     // For the display refresh (window thread, under the screen lock).
@@ -79,6 +79,11 @@ private:
     std::uint32_t* pixelAt(int x, int y) { return &pixels_[std::size_t(y) * width_ + x]; }
     CellRecord& recordAt(int colIndex, int rowIndex) {
         return records_[std::size_t(rowIndex) * cols_ + colIndex];
+    }
+    // The record of the cell at 1-based (col, row); null outside the grid.
+    const CellRecord* recordIn(int col, int row) const {
+        if (col < 1 || col > cols_ || row < 1 || row > rows_) return nullptr;
+        return &records_[std::size_t(row - 1) * cols_ + (col - 1)];
     }
 
     int width_, height_;                    // surface size in pixels
