@@ -68,8 +68,10 @@ bool nextEvent(WindowEvent* event) {
     EventQueue& q = displayState().input.events;
     lockEvents();
     bool waiting = q.head != q.tail;
-    if (waiting && event) *event = q.events[q.head];
-    if (waiting && event) q.head = (q.head + 1) % static_cast<int>(q.events.size());
+    if (waiting && event) {
+        *event = q.events[q.head];
+        q.head = (q.head + 1) % static_cast<int>(q.events.size());
+    }
     unlockEvents();
     return waiting;
 }

@@ -11,6 +11,9 @@ namespace {
 
 InputState& input() { return displayState().input; }
 
+// Alt+F4, which the BIOS gives as extended code 107; the close request stores it too.
+constexpr int CloseKey = extendedKey(107);
+
 // The entry of a row for the modifiers: Alt before Ctrl before Shift before `unmodified`.
 int column(const BiosKeyRow& row, const KeyMessage& m, int unmodified) {
     if (m.alt) return row.alt;
@@ -43,14 +46,19 @@ int biosCode(const KeyMessage& m) {
 }
 
 bool swallowed(const KeyMessage& m, int code) {
-    return m.virtualKey == vk::F10 || m.virtualKey == vk::Menu ||
-           code == extendedKey(107) ||
+    return m.virtualKey == vk::F10 || m.virtualKey == vk::Menu || code == CloseKey ||
            (m.alt && m.virtualKey == vk::Return && m.noFullScreenSwitch);
 }
 
 void queue(std::int32_t type, std::int32_t w1 = 0, std::int32_t w2 = 0, std::int32_t w3 = 0,
            std::int32_t w4 = 0) {
     queueEvent(WindowEvent{type, w1, w2, w3, w4});
+}
+
+// One step of a wheel's counter, in the direction of `delta`.
+void turn(int& wheel, int delta, std::int32_t type) {
+    wheel += delta > 0 ? 1 : -1;
+    queue(type, wheel);
 }
 
 // The entry check: reports the pointer's entry once per stay while the window is active.
@@ -88,7 +96,7 @@ void charMessage(unsigned character, int repeatCount, CodePageConverter toCp437)
 }
 
 void closeRequested() {
-    storeKey(extendedKey(107));
+    storeKey(CloseKey);
     queue(CloseRequestEvent);
 }
 
@@ -119,17 +127,9 @@ int buttonReleased(int bit) {
     return input().mouse.buttons;
 }
 
-void wheelTurned(int delta) {
-    int& wheel = input().mouse.wheel;
-    wheel += delta > 0 ? 1 : -1;
-    queue(WheelEvent, wheel);
-}
+void wheelTurned(int delta) { turn(input().mouse.wheel, delta, WheelEvent); }
 
-void horizontalWheelTurned(int delta) {
-    int& wheel = input().mouse.hwheel;
-    wheel += delta > 0 ? 1 : -1;
-    queue(HWheelEvent, wheel);
-}
+void horizontalWheelTurned(int delta) { turn(input().mouse.hwheel, delta, HWheelEvent); }
 
 void pointerLeft() {
     if (!input().active) return;
