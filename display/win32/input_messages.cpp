@@ -74,7 +74,7 @@ int characterOf(UINT virtualKey, UINT scanCode, const BYTE (&keyboard)[256]) {
 
 // Whether the window's effective flags forbid the full-screen switch of Alt+Enter.
 bool noFullScreenSwitch(HWND window) {
-    auto* w = reinterpret_cast<const WindowInstance*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    const WindowInstance* w = instanceOf(window);
     return w && (w->flags & NoFullScreenSwitch) != 0;
 }
 

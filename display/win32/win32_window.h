@@ -38,6 +38,8 @@ void copyWholeImage(WindowInstance& w, HDC dc);
 
 // ---- The window procedure (window_proc.cpp).
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The instance hung on the window from WM_NCCREATE on; null before. Window thread.
+WindowInstance* instanceOf(HWND window);
 
 // ---- The screen lock, beyond display/platform.h (screen_lock.cpp).
 // Gives up every level of the screen lock the calling thread holds; returns how many.

@@ -155,15 +155,13 @@ void closeWindow() {
     displayState().screen.reset();
 }
 
-void closeAtExit() { closeWindow(); }
-
 // Statics used at exit must exist before the exit hook, so that they are destroyed after it.
 void closeAtProcessEnd() {
     WindowLayer& l = layer();
     if (l.closesAtExit) return;
     displayState();
     l.closesAtExit = true;
-    std::atexit(closeAtExit);
+    std::atexit(closeWindow);
 }
 
 // ---- The window thread

@@ -10,10 +10,6 @@ namespace {
 // file and close the window, before it lets the system end the process.
 constexpr DWORD SessionEndWaitMs = 5000;
 
-WindowInstance* instanceOf(HWND window) {
-    return reinterpret_cast<WindowInstance*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
 void attachInstance(HWND window, LPARAM lParam) {
     auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
     auto* w = static_cast<WindowInstance*>(create->lpCreateParams);
@@ -73,6 +69,10 @@ LRESULT onEndSession(WindowInstance& w, WPARAM ending) {
 }
 
 }  // namespace
+
+WindowInstance* instanceOf(HWND window) {
+    return reinterpret_cast<WindowInstance*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) attachInstance(window, lParam);
