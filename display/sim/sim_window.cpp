@@ -11,19 +11,19 @@
 namespace {
 
 struct SimState {
-    long long clock = 0;
-    std::function<void(int)> pauseHook;
-    bool keyDown[256] = {};
-    bool open = false;
-    int flags = 0;
-    int opens = 0;
-    int x = 0, y = 0;
-    std::vector<sim::Rect> monitors{{0, 0, 1024, 768}};
-    int pointerX = 512, pointerY = 384;
-    std::string clipboard;   // UTF-8, as other programs see it
-    bool otherInstance = false;
-    bool raised = false;
-    int beeps = 0;
+    long long clock = 0;                  // milliseconds of pauses so far
+    std::function<void(int)> pauseHook;   // the test's input at every pause; may be empty
+    bool keyDown[256] = {};               // the system's key state, by virtual key
+    bool open = false;                    // a window is open
+    int flags = 0;                        // the open window's effective flags
+    int opens = 0;                        // openWindow calls that made a window
+    int x = 0, y = 0;                     // the window's top-left corner, desktop pixels
+    std::vector<sim::Rect> monitors{{0, 0, 1024, 768}};   // never empty
+    int pointerX = 512, pointerY = 384;   // desktop pixels
+    std::string clipboard;                // UTF-8, as other programs see it
+    bool otherInstance = false;           // another process holds the data file
+    bool raised = false;                  // claimNoteFile brought that process to the front
+    int beeps = 0;                        // control codes 7 sounded
 };
 
 SimState& simState() {
