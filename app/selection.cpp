@@ -42,7 +42,8 @@ void redrawPage(AppState& s) {
 namespace {
 
 // The characters of the page's cells that are not paper, line by line from the top. The caret
-// cell counts, its background being TextColour.
+// cell counts, its background being TextColour. Each cell is located as it is read, so a
+// collection leaves the text cursor on the page's last cell.
 std::string markedText() {
     std::string text;
     for (int row = PageFirstRow; row <= PageLastRow; ++row)
