@@ -75,10 +75,6 @@ std::vector<Step> scenario(const std::string& name) {
 
 std::string recordLine(std::initializer_list<int> numbers) { return recordText(numbers) + "\r\n"; }
 
-}  // namespace script
-
-namespace script {
-
 std::string pageBytes(int caretCol, int caretRow, const std::vector<std::string>& lines) {
     std::string bytes = recordLine({caretCol, caretRow});
     for (std::size_t i = 0; i < 14; ++i) {
