@@ -33,7 +33,8 @@ void appendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-// Decodes one character at `pos` and advances past it; U+FFFD for a malformed sequence.
+}  // namespace
+
 char32_t decodeUtf8(const std::string& text, std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
     std::uint8_t lead = byte(pos++);
@@ -47,7 +48,6 @@ char32_t decodeUtf8(const std::string& text, std::size_t& pos) {
     }
     return ch;
 }
-}  // namespace
 
 char32_t unicodeFromCp437(std::uint8_t code) {
     return code < 0x80 ? code : upperHalf[code - 0x80];

@@ -12,3 +12,6 @@ std::uint8_t cp437FromUnicode(char32_t ch);
 
 std::string utf8FromCp437(const std::string& cp437);
 std::string cp437FromUtf8(const std::string& utf8);   // malformed sequences give '?'
+// The character that starts at `pos`, with `pos` moved past it; U+FFFD for a malformed
+// sequence. `pos` MUST lie inside the text.
+char32_t decodeUtf8(const std::string& text, std::size_t& pos);

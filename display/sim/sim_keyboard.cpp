@@ -232,26 +232,26 @@ void sendKey(const UsKey& key, bool down) {
 
 // Presses a modifier for the length of one key unless the system holds it already.
 struct ModifierPress {
-    const UsKey* key = nullptr;
     ModifierPress(bool wanted, const char* name) {
         FoundKey found{};
         if (!wanted || !findKey(name, found) || held(found.key.virtualKey)) return;
-        stored = found.key;
-        key = &stored;
-        sendKey(stored, true);
+        key = found.key;
+        pressed = true;
+        sendKey(key, true);
     }
     ~ModifierPress() {
-        if (key) sendKey(*key, false);
+        if (pressed) sendKey(key, false);
     }
-    UsKey stored{};
+    UsKey key{};            // the modifier, when pressed here
+    bool pressed = false;   // pressed here, so released at the end
 };
 
 struct PointerState {
-    bool leaveRequested = false;   // the system was asked to report the pointer leaving
-    int lastPressBit = 0;
-    long long lastPressMs = -1000000;
-    int lastPressX = 0, lastPressY = 0;
-    bool lastWasDoubleClick = false;
+    bool leaveRequested = false;         // the system was asked to report the pointer leaving
+    int lastPressBit = 0;                // the button of the last press
+    long long lastPressMs = -1000000;    // the clock at the last press; long ago at first
+    int lastPressX = 0, lastPressY = 0;  // the pointer in desktop pixels at the last press
+    bool lastWasDoubleClick = false;     // the last press made a double click
 };
 
 PointerState& pointer() {
@@ -276,19 +276,10 @@ bool isDoubleClick(int bit) {
     return dbl;
 }
 
-// The first character of a UTF-8 string; U+FFFD when it is malformed.
+// The first character of a UTF-8 string; U+FFFD when it is malformed or empty.
 char32_t firstCharacter(const std::string& utf8) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(utf8[i]); };
-    if (utf8.empty()) return 0xFFFD;
-    std::uint8_t lead = byte(0);
-    int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || utf8.size() < static_cast<std::size_t>(extra) + 1) return 0xFFFD;
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        ch = ch << 6 | (byte(i) & 0x3F);
-    }
-    return ch;
+    std::size_t pos = 0;
+    return utf8.empty() ? U'\uFFFD' : decodeUtf8(utf8, pos);
 }
 
 }  // namespace
