@@ -115,7 +115,12 @@ void step(CellScreen& s, Grid& g, Input& in) {
     const std::uint8_t op = in.byte();
     switch (op % 5) {
     case 0: s.printText(in.text(in.byte() % 64), op & 0x80); break;
-    case 1: s.locate(int(in.byte() % 34) - 2, int(in.byte() % 34) - 2); break;
+    case 1: {
+        // Read in order: the order of a call's arguments is the compiler's choice.
+        const int row = int(in.byte() % 34) - 2, col = int(in.byte() % 34) - 2;
+        s.locate(row, col);
+        break;
+    }
     case 2: {
         const std::uint32_t fg = in.word(), bg = in.word();
         s.setColour(op & 0x40 ? std::optional<Colour>(fg) : std::nullopt,
