@@ -187,25 +187,31 @@ void CellScreen::drawPiece(const std::uint8_t* bytes, int length) {
     } else {
         for (int i = 0; i < length; ++i) drawCell(col_ - 1 + i, rowIndex, bytes[i]);
     }
-    markRows(rowIndex * glyphHeight_, glyphHeight_);
 }
 
 void CellScreen::drawCell(int colIndex, int rowIndex, std::uint8_t code) {
     std::uint32_t* pixel = pixelAt(colIndex * cellWidth, rowIndex * glyphHeight_);
     const std::uint8_t* glyph = glyphs_ ? glyphs_ + std::size_t(code) * glyphHeight_ : blankGlyph;
     const std::uint32_t fg = foreground_, bg = background_;
+    const int top = rowIndex * glyphHeight_;
     for (int y = 0; y < glyphHeight_; ++y, pixel += width_) {
         const unsigned bits = glyph[y];
+        std::uint32_t differs = 0;
         for (int x = 0; x < cellWidth; ++x) {
             const std::uint32_t set = 0u - ((bits >> (7 - x)) & 1u);   // all ones where set
-            pixel[x] = bg ^ ((bg ^ fg) & set);
+            const std::uint32_t value = bg ^ ((bg ^ fg) & set);
+            differs |= pixel[x] ^ value;
+            pixel[x] = value;
         }
+        if (differs) markRows(top + y, 1);
     }
     recordAt(colIndex, rowIndex) = CellRecord{code, foreground_, background_};
 }
 
 void CellScreen::paintBottomLine(int colIndex, int rowIndex) {
-    std::uint32_t* pixel = pixelAt(colIndex * cellWidth, (rowIndex + 1) * glyphHeight_ - 1);
+    const int bottom = (rowIndex + 1) * glyphHeight_ - 1;
+    std::uint32_t* pixel = pixelAt(colIndex * cellWidth, bottom);
+    if (std::count(pixel, pixel + cellWidth, foreground_) != cellWidth) markRows(bottom, 1);
     std::fill(pixel, pixel + cellWidth, foreground_);
     recordAt(colIndex, rowIndex) = CellRecord{loneCode, foreground_, background_};
 }
@@ -245,16 +251,24 @@ Colour CellScreen::cellColour(int col, int row) const {
 
 void CellScreen::markRows(int first, int count) {
     std::fill_n(changedRows_.begin() + first, count, std::uint8_t{1});
+    anyChanged_ = anyChanged_ || count > 0;
 }
 
 bool CellScreen::takeChangedBand(int& firstRow, int& lastRow) {
     const auto first = std::find(changedRows_.begin(), changedRows_.end(), 1);
-    if (first == changedRows_.end()) return false;
+    if (first == changedRows_.end()) {
+        anyChanged_ = false;
+        return false;
+    }
     const auto last = std::find(changedRows_.rbegin(), changedRows_.rend(), 1).base();
     firstRow = int(first - changedRows_.begin());
     lastRow = int(last - changedRows_.begin()) - 1;
     std::fill(first, last, std::uint8_t{0});
+    anyChanged_ = false;
     return true;
 }
 
-void CellScreen::markAllChanged() { std::fill(changedRows_.begin(), changedRows_.end(), 1); }
+void CellScreen::markAllChanged() {
+    std::fill(changedRows_.begin(), changedRows_.end(), 1);
+    anyChanged_ = !changedRows_.empty();
+}

@@ -49,7 +49,10 @@ public:
     int height() const { return height_; }
     const std::uint32_t* pixels() const { return pixels_.data(); }
     // The band of pixel rows changed since the last call; false when none. Clears the marks.
+    // A cell drawn again as it already looked changes no pixel and marks no row, so the
+    // redraw after every key and the status row of every pass cost no transfer of their own.
     bool takeChangedBand(int& firstRow, int& lastRow);
+    bool hasChangedRows() const { return anyChanged_; }
     void markAllChanged();
 
     // Sounds the control code 7; returns when the tone ends. Unset: silent.
@@ -92,6 +95,7 @@ private:
     std::vector<std::uint32_t> pixels_;     // width_ x height_, row by row from the top
     std::vector<CellRecord> records_;       // cols_ x rows_, row by row from the top left
     std::vector<std::uint8_t> changedRows_; // one flag per pixel row, set until refreshed
+    bool anyChanged_ = true;                // some flag of changedRows_ is set
     Colour foreground_ = 0xFFFFFFFF, background_ = 0xFF000000;
     int row_ = 1, col_ = 1;                 // may stand below the bottom row only mid-print
     bool scrollPending_ = false;            // a print ended just past the bottom-right cell

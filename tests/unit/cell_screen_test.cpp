@@ -459,6 +459,37 @@ TEST(CellScreenStart, DegenerateSurfacesStaySafe) {
     }
 }
 
+// The redraw after every key reprints all cells as they were; only real changes may cost a
+// transfer to the window.
+TEST(CellScreenRefresh, ACellDrawnAsItWasMarksNothing) {
+    Page p;
+    int first = -1, last = -1;
+    p.s.locate(5, 3);
+    p.s.printText("a\xFF", false);
+    p.s.locate(5, 5);
+    p.s.printText("\xFF", false);
+    p.s.takeChangedBand(first, last);
+
+    p.s.locate(5, 3);
+    p.s.printText("a\xFF", false);
+    p.s.locate(5, 5);
+    p.s.printText("\xFF", false);
+    EXPECT_FALSE(p.s.takeChangedBand(first, last)) << "the same cells again";
+    EXPECT_FALSE(p.s.hasChangedRows());
+
+    p.s.locate(5, 3);
+    p.s.printText("o", false);   // 'a' and 'o' differ only in their middle pixel rows
+    ASSERT_TRUE(p.s.hasChangedRows());
+    ASSERT_TRUE(p.s.takeChangedBand(first, last));
+    EXPECT_GT(first, 64);
+    EXPECT_LT(last, 79);
+
+    p.s.setColour(std::nullopt, 0x01000000u | Paper);   // differs in the unseen byte only
+    p.s.locate(5, 3);
+    p.s.printText("o", false);
+    EXPECT_TRUE(p.s.takeChangedBand(first, last)) << "the pixels' values changed";
+}
+
 TEST(CellScreenRefresh, ChangedBandCoversWhatChanged) {
     Page p;
     int first = -1, last = -1;
@@ -472,8 +503,10 @@ TEST(CellScreenRefresh, ChangedBandCoversWhatChanged) {
     p.s.locate(7, 20);
     p.s.printText("b", false);
     ASSERT_TRUE(p.s.takeChangedBand(first, last));
-    EXPECT_EQ(first, 64);
-    EXPECT_EQ(last, 111);
+    EXPECT_GE(first, 64) << "within the rows of the cells drawn: rows 5 to 7";
+    EXPECT_LE(last, 111);
+    EXPECT_LT(first, 80) << "from the 'a' in row 5";
+    EXPECT_GE(last, 96) << "to the 'b' in row 7";
 
     p.s.locate(5, 3);
     p.s.cellChar(3, 5);
