@@ -2,11 +2,13 @@
 //
 // The screen lock is one critical section. Each thread counts its own levels, so nested takes
 // enter it once and only the outermost release leaves it. When the application thread's
-// outermost release ends, the window thread is woken so that the drawing just finished shows
-// within a few milliseconds instead of at the next 10 ms tick; at most one wake-up is asked
-// for per refresh cycle, so a redraw of many small prints costs one signal.
+// outermost release leaves changed pixel rows behind, the window thread is woken so that the
+// drawing just finished shows within a few milliseconds instead of at the next 10 ms tick; at
+// most one wake-up is asked for per refresh cycle, so a redraw of many small prints costs one
+// signal, and polls and prints that change nothing cost none.
 #include <atomic>
 
+#include "display/display_state.h"
 #include "display/platform.h"
 #include "display/win32/win32_window.h"
 
@@ -35,6 +37,12 @@ Locks& locks() {
 thread_local int screenLevels = 0;
 thread_local bool isWindowThread = false;
 
+// Read while the lock is still held: the window thread clears the marks under it.
+bool screenHasChanges() {
+    const auto& screen = displayState().screen;
+    return screen && screen->hasChangedRows();
+}
+
 }  // namespace
 
 void lockScreen() {
@@ -44,8 +52,9 @@ void lockScreen() {
 void unlockScreen() {
     if (screenLevels == 0) return;
     if (--screenLevels > 0) return;
+    const bool drawn = !isWindowThread && screenHasChanges();
     LeaveCriticalSection(&locks().screen);
-    if (!isWindowThread && !locks().wakeAsked.exchange(true)) SetEvent(locks().wake);
+    if (drawn && !locks().wakeAsked.exchange(true)) SetEvent(locks().wake);
 }
 
 int releaseScreenCompletely() {
