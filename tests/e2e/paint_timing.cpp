@@ -8,9 +8,10 @@
 //     paper pixel in the rectangle where the window opens (the centre of the primary screen).
 //     APPDATA is the note's data folder. Each program gets a close request after its run.
 //   paint_timing print COUNT
-//     Opens the note's window through the display layer and prints one cell COUNT times, each
-//     time in a new colour, with pauses of various length between; prints "print MS" for each:
-//     from the print to the cell's colour on the screen ("print lost" when it never shows).
+//     Opens the note's window through the display layer, lets it settle, and prints one cell
+//     COUNT times, each time in a new colour, with pauses of various length between; prints
+//     "print MS" for each: from the print to the cell's colour on the screen ("print lost" when
+//     it never shows).
 //     First come "through-mask RRGGBB", what the screen shows of a cell in the mask colour (the
 //     desktop behind the window when the screen is read where X shows it, the mask colour
 //     itself when the read comes from the window's own pixels), and "read MS", the mean time
@@ -39,6 +40,9 @@ constexpr int ProbeRow = 8;
 constexpr int ProbeCol = 14;
 constexpr double StartLimitMs = 20000;
 constexpr double ShowLimitMs = 2000;
+// The first prints after the window appears take up to 100 ms more while the system is still
+// busy with the new window; the prints are timed once it has settled.
+constexpr int SettleMs = 500;
 
 double nowMs() {
     LARGE_INTEGER frequency, count;
@@ -201,9 +205,13 @@ int printRuns(int count) {
         return [colour](const ScreenRect& r) { return r.first() == colour; };
     };
     if (msUntil(dot, nowMs(), StartLimitMs, shows(Paper)) < 0) return 1;
+    sleepMs(SettleMs);
     printCell(Mask);
     msUntil(dot, nowMs(), ShowLimitMs, [](const ScreenRect& r) { return r.first() != Paper; });
     std::printf("through-mask %06lx\n", static_cast<unsigned long>(dot.first()));
+    // Filling the hole again reshapes the window, which no timed print should pay for.
+    printCell(Paper);
+    msUntil(dot, nowMs(), ShowLimitMs, shows(Paper));
     std::printf("read %.3f\n", msPerRead(dot));
     for (int i = 0; i < count; ++i) {
         sleepMs(2 + (i * 7) % 11);   // prints fall at every point of the refresh cycle
