@@ -39,6 +39,7 @@ constexpr int RunQuitAfterCopy = 3;
 struct NoteFile {
     std::FILE* handle = nullptr;   // null when the file could not be opened at all
     bool writable = false;         // opened for reading and writing, not for reading only
+    bool backedUp = false;         // this process has made its backup (or found none to make)
     char buffer[8192];   // writes collect here and go out at every seek and at closing
 };
 

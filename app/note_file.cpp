@@ -3,113 +3,37 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cmath>
-#include <cstdlib>
 
 #include "app/screen_guard.h"
 #include "app/status_row.h"
 
 namespace {
 
-constexpr char RecordEnd[] = "\r\n";
 // pageDown stops here, so that every record number is an int and its page a valid position.
 constexpr long long LastReachableRecord =
     std::min<long long>(LONG_MAX / RecordSize - RecordsPerPage, INT_MAX - RecordsPerPage);
 
-long long recordOffset(int record) { return static_cast<long long>(record) * RecordSize; }
-
-// False when there is no file or the place cannot be reached; nothing may be written then.
-bool seekTo(NoteFile& f, long long offset) {
-    return f.handle && offset >= 0 && offset <= LONG_MAX &&
-           std::fseek(f.handle, static_cast<long>(offset), SEEK_SET) == 0;
-}
-
-long long fileSize(NoteFile& f) {
-    if (!f.handle || std::fseek(f.handle, 0, SEEK_END) != 0) return 0;
-    return std::max(0L, std::ftell(f.handle));
-}
-
-// The bytes from the current position up to the next LF, without the LF and a CR before it.
-std::string readLine(NoteFile& f) {
-    std::string line;
-    for (int c; f.handle && (c = std::fgetc(f.handle)) != EOF && c != '\n';)
-        line += static_cast<char>(c);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-}
-
-// The next byte; 0 past the end of the file.
-char readByte(NoteFile& f) {
-    int c = f.handle ? std::fgetc(f.handle) : EOF;
-    return c == EOF ? '\0' : static_cast<char>(c);
-}
+bool seekTo(NoteFile& f, long long offset) { return ::seekTo(f.handle, offset); }
+long long fileSize(NoteFile& f) { return ::fileSize(f.handle); }
+std::string readLine(NoteFile& f) { return readRecordLine(f.handle); }
+char readByte(NoteFile& f) { return readRecordByte(f.handle); }
 
 void writeAt(NoteFile& f, long long offset, std::string_view bytes) {
     if (f.writable && seekTo(f, offset)) std::fwrite(bytes.data(), 1, bytes.size(), f.handle);
 }
 
-// The record text of the numbers followed by its line end.
-std::string record(std::initializer_list<int> numbers) { return recordText(numbers) + RecordEnd; }
-
-// A header's page that the file holds: one more than a multiple of 15, its cursor record
-// inside the file.
-bool heldPage(int pageRecord, long long size) {
-    return pageRecord >= 1 && (pageRecord - 1) % RecordsPerPage == 0 &&
-           recordOffset(pageRecord) < size;
-}
-
-// Leading blanks, an optional sign, digits and a fraction taken to the nearest integer; 0 when
-// the text does not begin with a number.
-int leadingNumber(std::string_view text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) return 0;
-    double sign = 1;
-    if (text[i] == '+' || text[i] == '-') sign = text[i++] == '-' ? -1 : 1;
-    double value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    if (i < text.size() && text[i] == '.')
-        for (double scale = 0.1; ++i < text.size() && text[i] >= '0' && text[i] <= '9'; scale /= 10)
-            value += (text[i] - '0') * scale;
-    value = std::clamp(sign * value, double(INT_MIN), double(INT_MAX));
-    return static_cast<int>(std::lround(value));
-}
-
-// Drops the first character, then every character up to the next blank.
-std::string_view afterNumber(std::string_view text) {
-    if (!text.empty()) text.remove_prefix(1);
-    while (!text.empty() && text.front() != ' ') text.remove_prefix(1);
-    return text;
-}
+std::string record(std::initializer_list<int> numbers) { return recordBytes(numbers); }
 
 }  // namespace
 
-std::string noteFilePath() {
-    const char* folder = std::getenv("appdata");
-    std::string path = std::string(folder ? folder : "") + "\\_vintu_.dat";
-#ifndef _WIN32
-    std::replace(path.begin(), path.end(), '\\', '/');
-#endif
-    return path;
-}
-
-std::string recordText(std::initializer_list<int> numbers) {
-    std::string text;
-    for (int n : numbers) text += std::to_string(n) + ' ';
-    if (text.size() < RecordTextLength) text.resize(RecordTextLength, ' ');
-    return text;
-}
-
-std::vector<int> recordNumbers(std::string_view line, int count) {
-    std::vector<int> numbers;
-    for (int i = 0; i < count; ++i, line = afterNumber(line)) numbers.push_back(leadingNumber(line));
-    return numbers;
-}
-
 // Reading and writing keeps what the file holds; a file is created only when there is none,
-// and one that cannot be opened for writing is opened for reading only, never emptied.
+// and one that cannot be opened for writing is opened for reading only, never emptied. The
+// first opening in a process keeps the file as it was in the backup before anything is written.
 void openNoteFile(AppState& s) {
     NoteFile& f = s.file;
     const std::string path = noteFilePath();
+    if (!f.backedUp) backupNoteFile(path);
+    f.backedUp = true;
     f.writable = (f.handle = std::fopen(path.c_str(), "r+b")) != nullptr;
     if (!f.handle) f.handle = std::fopen(path.c_str(), "rb");
     if (!f.handle && errno == ENOENT)

@@ -6,26 +6,11 @@
 // that could not be opened reads as empty.
 #pragma once
 
-#include <initializer_list>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "app/app_state.h"
+#include "records/note_records.h"
 
-constexpr int RecordSize = 24;
-constexpr int RecordsPerPage = 15;
-constexpr int RecordTextLength = 22;   // the numbers and their blanks; CR LF follow
-
-// The value of "appdata" followed by "\_vintu_.dat", joined as they stand. Off Windows the
-// backslashes become slashes, so that the file lies in that folder.
-std::string noteFilePath();
-// The 22 characters of a header or cursor record: the numbers, blank-separated, then blanks.
-// Numbers too long for 21 characters give a longer text.
-std::string recordText(std::initializer_list<int> numbers);
-// The first `count` numbers of a record's line (without its line end), as a record is read.
-std::vector<int> recordNumbers(std::string_view line, int count);
-
+// Before its first write in a process, openNoteFile copies the data file to "_vintu_.bak"
+// beside it (see backupNoteFile); a reopening of the window within the process makes none.
 void openNoteFile(AppState& s);
 void readHeader(AppState& s);
 void initNoteFile(AppState& s);

@@ -15,6 +15,15 @@ constexpr std::array<char16_t, 128> upperHalf = {
     u'≡', u'±', u'≥', u'≤', u'⌠', u'⌡', u'÷', u'≈', u'°', u'∙', u'·', u'√', u'ⁿ', u'²', u'■', u'\u00A0',
 };
 
+// The pictures of 1 to 31, from 1.
+constexpr std::array<char16_t, 31> controlPictures = {
+    u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼', u'►',
+    u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼',
+};
+constexpr char16_t housePicture = u'⌂';   // 127
+
+}  // namespace
+
 void appendUtf8(std::string& out, char32_t ch) {
     if (ch < 0x80) {
         out += static_cast<char>(ch);
@@ -32,8 +41,6 @@ void appendUtf8(std::string& out, char32_t ch) {
         out += static_cast<char>(0x80 | (ch & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t decodeUtf8(const std::string& text, std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
@@ -73,4 +80,21 @@ std::string cp437FromUtf8(const std::string& utf8) {
         out += static_cast<char>(cp437FromUnicode(decodeUtf8(utf8, pos)));
     }
     return out;
+}
+
+char32_t glyphFromCp437(std::uint8_t code) {
+    if (code == 0) return U' ';
+    if (code < 0x20) return controlPictures[code - 1];
+    if (code == 0x7F) return housePicture;
+    return unicodeFromCp437(code);
+}
+
+int cp437FromGlyph(char32_t ch) {
+    if (ch < 0x20 || ch == 0x7F) return -1;
+    for (std::size_t i = 0; i < controlPictures.size(); ++i) {
+        if (controlPictures[i] == ch) return static_cast<int>(i + 1);
+    }
+    if (ch == housePicture) return 0x7F;
+    std::uint8_t code = cp437FromUnicode(ch);
+    return code == '?' && ch != U'?' ? -1 : code;
 }

@@ -1,6 +1,7 @@
-// Code page 437 and Unicode, for the stand-in window's clipboard and typed text, where the
-// real window uses the system's own conversions. Bytes below 0x80 are ASCII, as Windows maps
-// them (controls stay controls).
+// Code page 437 and Unicode, for the stand-in window's clipboard and typed text (where the real
+// window uses the system's own conversions) and for vintu-notes' text. Bytes below 0x80 are
+// ASCII, as Windows maps them (controls stay controls); the glyph forms map every byte to the
+// character the font draws for it, so that a text holds any line of the note file.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,15 @@
 char32_t unicodeFromCp437(std::uint8_t code);
 // The code page 437 byte of a character, or '?' where the code page has none.
 std::uint8_t cp437FromUnicode(char32_t ch);
+
+// The character the font draws for a byte: 1 to 31 and 127 as their pictures (a face for 1, a
+// house for 127), 0 as a blank, every other byte as unicodeFromCp437 gives it.
+char32_t glyphFromCp437(std::uint8_t code);
+// The byte whose picture `ch` is (the reverse of glyphFromCp437; a blank gives 32), or -1 when
+// the font has none, as for the controls themselves.
+int cp437FromGlyph(char32_t ch);
+// The UTF-8 form of one character.
+void appendUtf8(std::string& out, char32_t ch);
 
 std::string utf8FromCp437(const std::string& cp437);
 std::string cp437FromUtf8(const std::string& utf8);   // malformed sequences give '?'

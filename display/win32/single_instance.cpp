@@ -1,13 +1,12 @@
 // One running note per data file. The first process to claim a file holds a named mutex made
 // from a hash of the file's path and marks its window with a property holding the same hash;
 // a second process finds that window by the mark, brings it to the front and gives up.
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "display/win32/win32_window.h"
 #include "display/window.h"
+#include "records/note_claim.h"
 
 namespace {
 
@@ -24,16 +23,6 @@ struct Claim {
 Claim& claim() {
     static Claim state;
     return state;
-}
-
-// FNV-1a over the path as Windows compares it: letters in either case, either slash.
-std::uint32_t pathHash(const std::string& path) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : path) {
-        unsigned char folded = c == '/' ? '\\' : static_cast<unsigned char>(std::tolower(c));
-        hash = (hash ^ folded) * 16777619u;
-    }
-    return hash ? hash : 1;
 }
 
 HANDLE markValue(std::uint32_t hash) {
@@ -67,12 +56,10 @@ void raiseMarkedWindow(std::uint32_t hash) {
 }  // namespace
 
 bool claimNoteFile(const std::string& path) {
-    std::uint32_t hash = pathHash(path);
+    std::uint32_t hash = noteClaimHash(path);
     Claim& held = claim();
     if (held.mutex && held.hash == hash) return true;
-    char name[32];
-    std::snprintf(name, sizeof name, "vintu.note.%08lx", static_cast<unsigned long>(hash));
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, name);
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, noteClaimName(hash).c_str());
     if (!mutex) return true;   // no way to tell: better one note too many than none
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);

@@ -1,0 +1,27 @@
+// The note's pages as UTF-8 text and back. A page is 336 bytes of code page 437, 14 lines of 24;
+// its text is 14 lines with their trailing blanks removed, each ending in LF, and pages are
+// separated by a line holding only a form feed. Every byte becomes the character the font draws
+// for it (so 1 is a face and 0xC9 a corner of a double box), 0 a blank.
+#pragma once
+
+#include <string>
+#include <vector>
+
+constexpr int PageLineCount = 14;
+constexpr int LineLength = 24;
+constexpr char PageBreak[] = "\f";
+
+// The text of the pages, in order.
+std::string textOfPages(const std::vector<std::string>& pages);
+
+struct TextPages {
+    std::vector<std::string> pages;   // 336 bytes each; at least one
+    int replaced = 0;                 // characters written as "?"
+    std::string error;                // "line L, column C: ..." when the text does not fit
+};
+
+// Cuts a text into pages of 14 lines; a form-feed line ends a page early. A leading byte order
+// mark is skipped; a CR before an LF is dropped. A line over 24 characters is an error unless
+// `wrap` cuts it into lines of 24; a character the code page lacks is an error unless `replace`
+// writes "?" for it.
+TextPages pagesOfText(const std::string& utf8, bool wrap, bool replace);

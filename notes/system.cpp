@@ -1,0 +1,125 @@
+#include "notes/system.h"
+
+#include <cstdlib>
+
+#include "records/note_claim.h"
+#include "records/note_records.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+namespace {
+
+std::string utf8Of(const wchar_t* wide) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
+    return text;
+}
+
+std::wstring wideOf(const std::string& utf8) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring text(n > 0 ? n - 1 : 0, L'\0');
+    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), n);
+    return text;
+}
+
+// The path as the note names it when it claims the file: whole, in the system's code page.
+std::string claimedPath(const std::string& utf8) {
+    std::wstring wide = wideOf(utf8);
+    wchar_t full[MAX_PATH * 4];
+    DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr);
+    if (n > 0 && n < MAX_PATH * 4) wide = full;
+    int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(size > 0 ? size - 1 : 0, '\0');
+    if (size > 1) WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), size, nullptr, nullptr);
+    return ansi;
+}
+
+bool noteHoldsFile(const std::string& dataPath, bool& known) {
+    known = true;
+    std::string name = noteClaimName(noteClaimHash(claimedPath(dataPath)));
+    HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
+    if (!mutex) return false;
+    CloseHandle(mutex);
+    return true;
+}
+
+}  // namespace
+
+std::string defaultDataPath() {
+    const wchar_t* folder = _wgetenv(L"APPDATA");
+    return utf8Of(folder ? folder : L"") + "\\_vintu_.dat";
+}
+
+// The note opens centred on the monitor under the pointer; an import knows no pointer and
+// takes the primary monitor.
+NoteSystem noteSystem() {
+    NoteSystem system;
+    system.noteHolds = noteHoldsFile;
+    system.centreX = (GetSystemMetrics(SM_CXSCREEN) - 224) >> 1;
+    system.centreY = (GetSystemMetrics(SM_CYSCREEN) - 256) >> 1;
+    return system;
+}
+
+std::vector<std::string> utf8Arguments(int, char**) {
+    SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; wide && i < count; ++i) args.push_back(utf8Of(wide[i]));
+    if (wide) LocalFree(wide);
+    return args;
+}
+
+#else
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string userName() {
+    std::string name = environment("USER");
+    if (!name.empty()) return name;
+    const passwd* entry = getpwuid(getuid());
+    return entry ? entry->pw_name : "";
+}
+
+}  // namespace
+
+std::string defaultDataPath() {
+    std::string folder = environment("APPDATA");
+    if (folder.empty()) folder = environment("appdata");
+    if (folder.empty()) {
+        std::string prefix = environment("WINEPREFIX");
+        if (prefix.empty()) prefix = environment("HOME") + "/.wine";
+        folder = prefix + "/drive_c/users/" + userName() + "/AppData/Roaming";
+    }
+    return folder + "/_vintu_.dat";
+}
+
+// No Windows lock to ask here. The place is the centre of a 1024 x 768 screen, where the note
+// opens on the stand-in, since no monitor can be asked.
+NoteSystem noteSystem() {
+    NoteSystem system;
+    system.noteHolds = [](const std::string&, bool& known) {
+        known = false;
+        return false;
+    };
+    return system;
+}
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
+#endif

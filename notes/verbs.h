@@ -1,0 +1,50 @@
+// vintu-notes' three verbs on a data file: export, import and check. Each reports on the given
+// streams (errors as one line on `err`, beginning "vintu-notes: ") and returns its exit code.
+// None writes in place of a data file except import with force, after the backup; every file a
+// verb writes is written under a temporary name and renamed into place, so that a failure leaves
+// nothing behind.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+enum ExitCode : int {
+    ExitDone = 0,        // done; for check: the file is sound
+    ExitDamaged = 1,     // check: the file holds damaged records
+    ExitFileError = 2,   // a file cannot be read or written (missing, a folder, read-only)
+    ExitRefused = 3,     // the text does not fit the note, the data file exists, the note runs
+                         // with it, or no such page
+    ExitUsage = 4,       // the command line is wrong
+};
+
+struct Messages {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// What the verbs need of the system they run on.
+struct NoteSystem {
+    // True when a running note holds the data file; `known` false when this system cannot tell.
+    std::function<bool(const std::string& dataPath, bool& known)> noteHolds;
+    int centreX = 400, centreY = 256;   // where the window opens centred on the primary monitor
+};
+
+struct ImportOptions {
+    bool wrap = false;      // cut long lines into lines of 24
+    bool replace = false;   // "?" for a character code page 437 lacks
+    bool force = false;     // replace an existing data file, after its backup
+};
+
+// Every page, or only `page` (a page number from 1) when it is not empty, as UTF-8 text to
+// `outPath`, or to `m.out` when that is empty.
+int exportNotes(const std::string& dataPath, const std::string& outPath, const std::string& page,
+                Messages m);
+int importNotes(const std::string& textPath, const std::string& dataPath,
+                const ImportOptions& options, const NoteSystem& system, Messages m);
+// Reports what the file holds and each damaged record; with `repair`, a damaged file's repaired
+// copy goes beside it (repairedPathOf).
+int checkNotes(const std::string& dataPath, bool repair, Messages m);
+
+// "x/_vintu_.dat" gives "x/_vintu_.repaired.dat".
+std::string repairedPathOf(const std::string& dataPath);

@@ -1,0 +1,68 @@
+// The note file's records, read and written by the note and by vintu-notes alike: one reader
+// and writer of the 24-byte records, on the C runtime's files only.
+//
+// Record 0 is the header (winX winY pageRecord); page k is records 15k - 14 to 15k, a cursor
+// record (caretCol caretRow) and 14 line records of 24 bytes, one byte per cell in code page
+// 437. A header or cursor record is 22 characters of numbers and blanks, then CR LF.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int RecordSize = 24;
+constexpr int RecordsPerPage = 15;
+constexpr int RecordTextLength = 22;   // the numbers and their blanks; CR LF follow
+constexpr int LinesPerPage = RecordsPerPage - 1;
+constexpr int PageBytes = RecordsPerPage * RecordSize;
+constexpr char RecordEnd[] = "\r\n";
+
+// The value of "appdata" followed by "\_vintu_.dat", joined as they stand. Off Windows the
+// backslashes become slashes, so that the file lies in that folder.
+std::string noteFilePath();
+// The backup's path: the data file's folder with "_vintu_.bak".
+std::string backupPathOf(const std::string& dataPath);
+
+// The 22 characters of a header or cursor record: the numbers, blank-separated, then blanks.
+// Numbers too long for 21 characters give a longer text.
+std::string recordText(std::initializer_list<int> numbers);
+// The record text followed by its line end.
+std::string recordBytes(std::initializer_list<int> numbers);
+// The first `count` numbers of a record's line (without its line end), as a record is read.
+std::vector<int> recordNumbers(std::string_view line, int count);
+
+long long recordOffset(long long record);
+// The record number of page k's cursor record: 15k - 14.
+long long pageRecordOf(long long page);
+// A header's page that a file of `size` bytes holds: one more than a multiple of 15, its
+// cursor record inside the file.
+bool heldPage(int pageRecord, long long size);
+// How many pages a file of `size` bytes shows: every page whose cursor record starts in it.
+long long pagesIn(long long size);
+
+// False when there is no file or the place cannot be reached; nothing may be written then.
+bool seekTo(std::FILE* f, long long offset);
+long long fileSize(std::FILE* f);   // 0 without a file
+// The bytes from the current position up to the next LF, without the LF and a CR before it.
+std::string readRecordLine(std::FILE* f);
+// The next byte; 0 past the end of the file.
+char readRecordByte(std::FILE* f);
+
+// The 336 bytes of a page's 14 lines, read from their own records (bytes 24 x pageRecord + 24
+// on), whatever its cursor record holds; 0 for a byte past the end of the file.
+std::string readPageText(std::FILE* f, long long pageRecord);
+// The 360 bytes of a page: its cursor record, then its lines (336 bytes).
+std::string pageRecords(int caretCol, int caretRow, std::string_view lines);
+
+// Opens a file by a UTF-8 path (wide on Windows, so that any folder name serves).
+std::FILE* openFile(const std::string& path, const char* mode);
+bool removeFile(const std::string& path);
+
+// Paths are UTF-8. Copies the data file to its backup: written under a temporary name, then renamed over the
+// old backup, so that a crash leaves the old backup or the new one, whole, and the data file
+// untouched. False, with no backup made, when the data file is missing or cannot be read.
+bool backupNoteFile(const std::string& dataPath);
+// Renames `from` over `to`, replacing it where it exists.
+bool replaceFile(const std::string& from, const std::string& to);

@@ -1,0 +1,94 @@
+// The backup at every start: the data file as it was before the note's first write, kept as
+// _vintu_.bak beside it, once per process, never from a file with nothing to keep.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/sim/sim.h"
+#include "records/note_records.h"
+#include "tests/script/fixture.h"
+
+using namespace script;
+
+namespace {
+
+constexpr int OpenX = 400, OpenY = 256;
+
+std::string backupOf(const TempFolder& dir) { return dir.path() + "/_vintu_.bak"; }
+
+Outcome playIn(const TempFolder& dir, const std::vector<Step>& s) {
+    RunOptions run;
+    run.appdata = dir.path();
+    return play(s, run);
+}
+
+TEST(Backup, AStartKeepsTheFileAsItWasBeforeItsFirstWrite) {
+    TempFolder dir;
+    const std::string before = recordLine({OpenX, OpenY, 1}) + pageBytes(5, 3, {"keep me"});
+    writeFileBytes(dir.noteFile(), before);
+    writeFileBytes(backupOf(dir), "an older backup");
+    playIn(dir, steps({"text x", "Next"}));
+    ASSERT_NE(fileBytes(dir.noteFile()), before);
+    EXPECT_EQ(fileBytes(backupOf(dir)), before);
+    EXPECT_FALSE(fileExists(backupOf(dir) + ".new"));
+}
+
+// Guards against a backup at every opening of the window: F3 reopens it within the process, and
+// a second copy then would hold this session's own typing instead of the file before the start.
+TEST(Backup, AReopenedWindowMakesNoSecondBackup) {
+    TempFolder dir;
+    const std::string before = recordLine({OpenX, OpenY, 1}) + pageBytes(3, 2, {"first"});
+    writeFileBytes(dir.noteFile(), before);
+    playIn(dir, steps({"text y", "F3", "text z", "F2"}));
+    EXPECT_EQ(fileBytes(backupOf(dir)), before);
+}
+
+struct NothingToKeepCase {
+    const char* what;
+    bool dataFile;
+    std::string bytes;
+};
+
+class NothingToKeep : public testing::TestWithParam<NothingToKeepCase> {};
+
+// A missing file, or one too short to hold a header, leaves the older backup as it was.
+TEST_P(NothingToKeep, LeavesTheOlderBackup) {
+    const NothingToKeepCase& c = GetParam();
+    TempFolder dir;
+    if (c.dataFile) writeFileBytes(dir.noteFile(), c.bytes);
+    writeFileBytes(backupOf(dir), "older");
+    playIn(dir, {});
+    EXPECT_EQ(fileBytes(backupOf(dir)), "older") << c.what;
+    EXPECT_TRUE(fileExists(dir.noteFile())) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backup, NothingToKeep,
+    testing::Values(NothingToKeepCase{"missing", false, ""}, NothingToKeepCase{"empty", true, ""},
+                    NothingToKeepCase{"23 bytes", true, std::string(23, 'x')}));
+
+TEST(Backup, AMissingFileMakesNoBackup) {
+    TempFolder dir;
+    EXPECT_FALSE(backupNoteFile(dir.noteFile()));
+    EXPECT_FALSE(fileExists(backupOf(dir)));
+    EXPECT_FALSE(fileExists(backupOf(dir) + ".new"));
+}
+
+TEST(Backup, ReplacesTheOldBackupWhole) {
+    TempFolder dir;
+    const std::string big(200000, 'n');   // more than one chunk of the copy
+    writeFileBytes(dir.noteFile(), big);
+    writeFileBytes(backupOf(dir), "old");
+    EXPECT_TRUE(backupNoteFile(dir.noteFile()));
+    EXPECT_EQ(fileBytes(backupOf(dir)), big);
+    EXPECT_EQ(fileBytes(dir.noteFile()), big);
+}
+
+TEST(Backup, LiesBesideTheDataFile) {
+    EXPECT_EQ(backupPathOf("C:\\Users\\a\\AppData\\Roaming\\_vintu_.dat"),
+              "C:\\Users\\a\\AppData\\Roaming\\_vintu_.bak");
+    EXPECT_EQ(backupPathOf("/home/a/notes.dat"), "/home/a/_vintu_.bak");
+    EXPECT_EQ(backupPathOf("notes.dat"), "_vintu_.bak");
+}
+
+}  // namespace
