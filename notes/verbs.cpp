@@ -242,12 +242,12 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (system.noteHolds && system.noteHolds(dataPath, known))
         return failWith(m, ExitRefused, "the note is running with " + dataPath +
                                             "; close it (Esc) and import again");
-    if (!known)
-        m.err << Prefix << "cannot tell here whether a note has " << dataPath
-              << " open; make sure none does\n";
     if (replacing) {
         File old;
         if (int code = openToRead(dataPath, "data file", m, old)) return code;
+        errno = 0;
+        if (File writable(openFile(dataPath, "r+b")); !writable.f)
+            return failWith(m, ExitFileError, "cannot write " + dataPath + ": " + reason());
         if (fileSize(old.f) >= RecordSize && seekTo(old.f, 0)) {
             std::vector<int> n = recordNumbers(readRecordLine(old.f), 2);
             winX = n[0];
@@ -265,6 +265,9 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (cut.replaced > 0) m.out << "; " << cut.replaced << " characters written as ?";
     if (replacing) m.out << "; the old file is kept as " << backupPathOf(dataPath);
     m.out << '\n';
+    if (!known)
+        m.out << "No running note can be seen from here: make sure none had " << dataPath
+              << " open, or it writes its page over the import when it ends.\n";
     return ExitDone;
 }
 
