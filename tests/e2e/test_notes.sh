@@ -1,0 +1,188 @@
+# vintu-notes.exe and the note together under Wine: text typed in the note exports as UTF-8, an
+# imported file shows in the note, an import waits for the note to end, the backup at every start
+# and under a kill, the release zip, and the README's screenshot.
+
+ROOT=$(cd "$E2E_DIR/../.." && pwd)
+NOTES=$E2E_WIN/vintu-notes.exe
+
+notes() {  # ARGS...: vintu-notes.exe; exit code in NOTES_EXIT, output in notes.out and notes.err
+    timeout 60 wine "$NOTES" "$@" >"$E2E_CASE_DIR/notes.out" 2>"$E2E_CASE_DIR/notes.err"
+    NOTES_EXIT=$?
+    tr -d '\r' <"$E2E_CASE_DIR/notes.err" >"$E2E_CASE_DIR/notes.err.txt"
+}
+
+# What the stand-in shows for the data file in FOLDER after SCRIPT, on a copy of the folder.
+sim_screen() {  # FOLDER SCRIPT OUT.ppm
+    local copy=$E2E_CASE_DIR/sim.$RANDOM
+    mkdir -p "$copy"
+    cp "$1/_vintu_.dat" "$copy/"
+    "$E2E_NATIVE/vintu-script" --appdata "$copy" --screen "$3" "$2" || fail "vintu-script $2 failed"
+}
+
+window_shot() {  # OUT.ppm
+    window_info "$VINTU_CLASS" || fail "the window is gone"
+    screenshot_window "$1" || fail "no screenshot"
+}
+
+# Two pages of plain words, the second with a box and an accented letter.
+two_page_file() {  # FOLDER: writes its _vintu_.dat through the native vintu-notes
+    printf 'first page\n\f\nsecond page\n\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 caf\xc3\xa9\n' \
+        >"$E2E_CASE_DIR/two.txt"
+    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/two.txt" "$1/_vintu_.dat" >/dev/null 2>&1 ||
+        fail "no fixture file"
+}
+
+test_text_typed_in_the_note_exports_as_the_same_utf8() {
+    local data
+    data=$(appdata_dir data)
+    start_note "$data"
+    keys Next
+    type_char "Caf"
+    type_char ë
+    type_char " now"
+    sleep_ms 100
+    end_note
+    notes export "$(winpath "$data/_vintu_.dat")" --page 2 -o "$(winpath "$E2E_CASE_DIR/page2.txt")"
+    expect_eq "$NOTES_EXIT" 0 "export's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    printf 'Caf\xc3\xab now\n%.0s' 1 >"$E2E_CASE_DIR/expected.txt"
+    printf '\n%.0s' $(seq 13) >>"$E2E_CASE_DIR/expected.txt"
+    cmp "$E2E_CASE_DIR/page2.txt" "$E2E_CASE_DIR/expected.txt" || fail "the exported page differs"
+    # Page 1 is the help page, exported like any other: its e with diaeresis as UTF-8.
+    notes export "$(winpath "$data/_vintu_.dat")" --page 1 -o "$(winpath "$E2E_CASE_DIR/page1.txt")"
+    expect_eq "$(sed -n 6p "$E2E_CASE_DIR/page1.txt")" "kopiëren en plakken kan." "help line 6"
+}
+
+test_import_then_start_shows_the_imported_pages() {
+    local data
+    data=$(appdata_dir data)
+    printf 'Imported \xe2\x95\x91 \xc3\xab\n\f\nPage two\n' >"$E2E_CASE_DIR/in.txt"
+    notes import "$(winpath "$E2E_CASE_DIR/in.txt")" "$(winpath "$data/_vintu_.dat")"
+    expect_eq "$NOTES_EXIT" 0 "import's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    expect_eq "$(stat -c %s "$data/_vintu_.dat")" 744 "size of two pages"
+    printf 'idle 1\n' >"$E2E_CASE_DIR/idle.txt"
+    printf 'Next\nidle 1\n' >"$E2E_CASE_DIR/next.txt"
+    sim_screen "$data" "$E2E_CASE_DIR/idle.txt" "$E2E_CASE_DIR/expected1.ppm"
+    sim_screen "$data" "$E2E_CASE_DIR/next.txt" "$E2E_CASE_DIR/expected2.ppm"
+    start_note "$data"
+    expect_eq "$WIN_X $WIN_Y" "400 256" "the place written by the import"
+    window_shot "$E2E_CASE_DIR/shown1.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shown1.ppm" "$E2E_CASE_DIR/expected1.ppm" "imported page 1"
+    keys Next
+    sleep_ms 100
+    window_shot "$E2E_CASE_DIR/shown2.ppm"
+    expect_same_pixels "$E2E_CASE_DIR/shown2.ppm" "$E2E_CASE_DIR/expected2.ppm" "imported page 2"
+    end_note
+}
+
+# The note holds the file's one-instance lock while it runs; an import then would be written over
+# by the note's next save.
+test_import_refuses_while_the_note_holds_the_file() {
+    local data before
+    data=$(appdata_dir data)
+    two_page_file "$data"
+    start_note "$data"
+    before=$(md5sum <"$data/_vintu_.dat")
+    printf 'replaced\n' >"$E2E_CASE_DIR/new.txt"
+    notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/_vintu_.dat")" --force
+    expect_eq "$NOTES_EXIT" 3 "import's exit code while the note runs"
+    grep -q '^vintu-notes: the note is running with ' "$E2E_CASE_DIR/notes.err.txt" ||
+        fail "message: $(cat "$E2E_CASE_DIR/notes.err.txt")"
+    expect_eq "$(md5sum <"$data/_vintu_.dat")" "$before" "data file while the note runs"
+    end_note
+    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/at_end.dat"
+    notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/_vintu_.dat")" --force
+    expect_eq "$NOTES_EXIT" 0 "import's exit code once the note has ended"
+    cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/at_end.dat" || fail "the replaced file is not the backup"
+}
+
+test_a_start_leaves_the_backup_equal_to_the_file_before_it() {
+    local data
+    data=$(appdata_dir data)
+    two_page_file "$data"
+    printf 'an older backup' >"$data/_vintu_.bak"
+    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat"
+    start_note "$data"
+    keys x Next y
+    sleep_ms 100
+    end_note
+    cmp -s "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat" && fail "the typing did not reach the file"
+    cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/before.dat" || fail "the backup is not the file before"
+    notes check "$(winpath "$data/_vintu_.bak")"
+    expect_eq "$NOTES_EXIT" 0 "check of the backup"
+}
+
+# A kill at any moment of the start leaves the data file as it was and the backup whole: the
+# older one or the new one, never a part.
+test_a_kill_during_the_start_leaves_file_and_backup_whole() {
+    local data ms newer=0
+    data=$(appdata_dir data)
+    two_page_file "$data"
+    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat"
+    printf 'older' >"$E2E_CASE_DIR/older.bak"
+    for ms in 0 10 20 40 80 160 320; do
+        cp "$E2E_CASE_DIR/older.bak" "$data/_vintu_.bak"
+        start_vintu "$data"
+        sleep_ms "$ms"
+        stop_program
+        wait_exit 10 || fail "still running after the kill at $ms ms"
+        cmp -s "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat" || fail "data file changed ($ms ms)"
+        if cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/before.dat"; then
+            newer=$((newer + 1))
+        else
+            cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/older.bak" || fail "a broken backup ($ms ms)"
+        fi
+    done
+    [ "$newer" -gt 0 ] || fail "no start got as far as its backup"
+}
+
+test_the_release_zip_is_reproducible_and_its_programs_run() {
+    local zip1=$E2E_CASE_DIR/one/vintu-1.06-win64.zip zip2=$E2E_CASE_DIR/two/vintu-1.06-win64.zip
+    "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip1" >/dev/null || fail "no zip"
+    sleep 1
+    "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip2" >/dev/null || fail "no second zip"
+    cmp -s "$zip1" "$zip2" || fail "two zips of the same build differ"
+    (cd "$(dirname "$zip1")" && sha256sum -c --quiet vintu-1.06-win64.zip.sha256) ||
+        fail "the checksum does not match"
+    local unpacked=$E2E_CASE_DIR/unpacked
+    mkdir -p "$unpacked"
+    (cd "$unpacked" && unzip -q "$zip1") || fail "cannot unpack"
+    expect_eq "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" \
+        "LICENSE.txt NOTICE README.md vintu-notes.exe vintu.exe " "the zip's files"
+    NOTES=$unpacked/vintu-notes.exe
+    notes --help
+    expect_eq "$NOTES_EXIT" 0 "vintu-notes --help from the zip"
+    grep -q 'export' "$E2E_CASE_DIR/notes.out" || fail "no verbs in the help"
+    local data
+    data=$(appdata_dir data)
+    start_program "$data" "$unpacked/vintu.exe"
+    wait_window vintu || fail "the zip's vintu.exe shows no window"
+    focus_window "$E2E_WID" || fail "the window takes no focus"
+    sleep_ms 200
+    end_note
+    expect_eq "$(stat -c %s "$data/_vintu_.dat")" 384 "the new file of the zip's note"
+}
+
+test_the_readme_screenshot_is_the_one_dev_shot_makes() {
+    source "$E2E_DIR/shot.sh"
+    grep -q "($SHOT_PNG)" "$ROOT/README.md" || fail "the README shows no $SHOT_PNG"
+    make_shot "$E2E_CASE_DIR/shot.png"
+    expect_same_pixels "$E2E_CASE_DIR/shot.png" "$ROOT/$SHOT_PNG" "the README's screenshot"
+}
+
+# Without DATAFILE it reads the note's own file, %APPDATA%\_vintu_.dat, and says so.
+test_the_default_data_file_is_the_notes_own() {
+    local user
+    user=$(id -un)
+    local roaming=$WINEPREFIX/drive_c/users/$user/AppData/Roaming
+    [ -d "$roaming" ] || fail "no roaming folder in the prefix"
+    rm -f "$roaming/_vintu_.dat"
+    notes check
+    expect_eq "$NOTES_EXIT" 2 "check of a missing default file"
+    expect_eq "$(head -n 1 "$E2E_CASE_DIR/notes.err.txt")" \
+        "vintu-notes: using C:\\users\\$user\\AppData\\Roaming\\_vintu_.dat" "the message"
+    two_page_file "$roaming"
+    notes export --page 2
+    expect_eq "$NOTES_EXIT" 0 "export of the default file"
+    expect_eq "$(head -n 1 "$E2E_CASE_DIR/notes.out" | tr -d '\r')" "second page" "page 2's first line"
+    rm -f "$roaming/_vintu_.dat"
+}

@@ -1,0 +1,61 @@
+// vintu-notes' default data file off Windows: APPDATA when set, else the Wine prefix's roaming
+// folder of the current user, where the note under Wine keeps it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "notes/system.h"
+
+namespace {
+
+// Sets or clears an environment variable for the object's life.
+class Variable {
+public:
+    Variable(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~Variable() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct PathCase {
+    std::optional<std::string> appdata, prefix;
+    std::string path;
+};
+
+class DefaultDataPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(DefaultDataPath, FollowsAppdataThenTheWinePrefix) {
+    const PathCase& c = GetParam();
+    Variable appdata("APPDATA", c.appdata), lower("appdata", std::nullopt),
+        prefix("WINEPREFIX", c.prefix), home("HOME", "/home/ann"), user("USER", "ann");
+    EXPECT_EQ(defaultDataPath(), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, DefaultDataPath,
+    testing::Values(
+        PathCase{"/data/notes", "/p", "/data/notes/_vintu_.dat"},
+        PathCase{std::nullopt, "/p", "/p/drive_c/users/ann/AppData/Roaming/_vintu_.dat"},
+        PathCase{std::nullopt, std::nullopt,
+                 "/home/ann/.wine/drive_c/users/ann/AppData/Roaming/_vintu_.dat"}));
+
+TEST(NoteSystemHere, CannotTellWhetherANoteRuns) {
+    bool known = true;
+    EXPECT_FALSE(noteSystem().noteHolds("/any/_vintu_.dat", known));
+    EXPECT_FALSE(known);
+}
+
+}  // namespace
