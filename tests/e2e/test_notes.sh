@@ -88,6 +88,10 @@ test_import_refuses_while_the_note_holds_the_file() {
     grep -q '^vintu-notes: the note is running with ' "$E2E_CASE_DIR/notes.err.txt" ||
         fail "message: $(cat "$E2E_CASE_DIR/notes.err.txt")"
     expect_eq "$(md5sum <"$data/_vintu_.dat")" "$before" "data file while the note runs"
+    # Reading needs no lock: export works while the note runs.
+    notes export "$(winpath "$data/_vintu_.dat")" --page 2 -o "$(winpath "$E2E_CASE_DIR/p2.txt")"
+    expect_eq "$NOTES_EXIT" 0 "export while the note runs"
+    expect_eq "$(head -n 1 "$E2E_CASE_DIR/p2.txt")" "second page" "page 2 while the note runs"
     end_note
     cp "$data/_vintu_.dat" "$E2E_CASE_DIR/at_end.dat"
     notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/_vintu_.dat")" --force
