@@ -62,12 +62,14 @@ bool cutLine(const std::string& line, int lineNumber, bool wrap, bool replace, T
         char32_t ch = decodeUtf8(line, pos);
         ++column;
         if (int(bytes.size()) == LineLength && !wrap) {
+            out.fault = TextFault::LongLine;
             out.error = position(lineNumber, column) + "the line is longer than " +
                         std::to_string(LineLength) + " characters";
             return false;
         }
         int code = cp437FromGlyph(ch);
         if (code < 0 && !replace) {
+            out.fault = TextFault::UnknownCharacter;
             out.error = position(lineNumber, column) + codePoint(ch) + " is not in code page 437" +
                         (ch == 0xFFFD ? " (or the text is not UTF-8)" : "");
             return false;

@@ -14,9 +14,12 @@ constexpr char PageBreak[] = "\f";
 // The text of the pages, in order.
 std::string textOfPages(const std::vector<std::string>& pages);
 
+enum class TextFault { None, LongLine, UnknownCharacter };
+
 struct TextPages {
     std::vector<std::string> pages;   // 336 bytes each; at least one
     int replaced = 0;                 // characters written as "?"
+    TextFault fault = TextFault::None;
     std::string error;                // "line L, column C: ..." when the text does not fit
 };
 

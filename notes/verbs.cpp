@@ -178,6 +178,43 @@ void checkPage(std::FILE* f, long long size, long long k, Findings& out) {
     out.repaired += pageRecords(n[0], n[1], lines);
 }
 
+// The text file cut into pages; 0, or the exit code after the message.
+int readTextPages(const std::string& textPath, const ImportOptions& options, Messages m,
+                  TextPages& cut) {
+    std::string text;
+    File in;
+    if (int code = openToRead(textPath, "text file", m, in)) return code;
+    if (!readAll(in.f, text)) return failWith(m, ExitFileError, "cannot read " + textPath);
+    cut = pagesOfText(text, options.wrap, options.replace);
+    if (cut.fault != TextFault::None)
+        return failWith(m, ExitRefused, textPath + ", " + cut.error +
+                                            (cut.fault == TextFault::LongLine
+                                                 ? " (--wrap cuts it)"
+                                                 : " (--replace writes ? for it)"));
+    if (static_cast<long long>(cut.pages.size()) > LastPage)
+        return failWith(m, ExitRefused, textPath + " makes " + std::to_string(cut.pages.size()) +
+                                            " pages, more than the note reaches");
+    return 0;
+}
+
+// Before an import replaces a data file: it must be writable, its place goes to the new
+// header, and it is kept as the backup. 0, or the exit code after the message.
+int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
+    File old;
+    if (int code = openToRead(dataPath, "data file", m, old)) return code;
+    errno = 0;
+    if (File writable(openFile(dataPath, "r+b")); !writable.f)
+        return failWith(m, ExitFileError, "cannot write " + dataPath + ": " + reason());
+    if (fileSize(old.f) < RecordSize || !seekTo(old.f, 0)) return 0;   // nothing worth keeping
+    std::vector<int> n = recordNumbers(readRecordLine(old.f), 2);
+    winX = n[0];
+    winY = n[1];
+    if (!backupNoteFile(dataPath))
+        return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
+                                              backupPathOf(dataPath) + "; nothing written");
+    return 0;
+}
+
 }  // namespace
 
 std::string repairedPathOf(const std::string& dataPath) {
@@ -215,23 +252,9 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
 
 int importNotes(const std::string& textPath, const std::string& dataPath,
                 const ImportOptions& options, const NoteSystem& system, Messages m) {
-    std::string text;
-    {
-        File in;
-        if (int code = openToRead(textPath, "text file", m, in)) return code;
-        if (!readAll(in.f, text)) return failWith(m, ExitFileError, "cannot read " + textPath);
-    }
-    TextPages cut = pagesOfText(text, options.wrap, options.replace);
-    if (!cut.error.empty()) {
-        bool tooLong = cut.error.find("longer") != std::string::npos;
-        return failWith(m, ExitRefused, textPath + ", " + cut.error +
-                                            (tooLong ? " (--wrap cuts it)" : " (--replace writes ? for it)"));
-    }
-    if (static_cast<long long>(cut.pages.size()) > LastPage)
-        return failWith(m, ExitRefused, textPath + " makes " + std::to_string(cut.pages.size()) +
-                                            " pages, more than the note reaches");
+    TextPages cut;
+    if (int code = readTextPages(textPath, options, m, cut)) return code;
     std::error_code ec;
-    int winX = system.centreX, winY = system.centreY;
     if (fs::is_directory(fsPath(dataPath), ec))
         return failWith(m, ExitFileError, dataPath + " is a folder, not a data file");
     const bool replacing = fs::exists(fsPath(dataPath), ec);
@@ -242,21 +265,9 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (system.noteHolds && system.noteHolds(dataPath, known))
         return failWith(m, ExitRefused, "the note is running with " + dataPath +
                                             "; close it (Esc) and import again");
-    if (replacing) {
-        File old;
-        if (int code = openToRead(dataPath, "data file", m, old)) return code;
-        errno = 0;
-        if (File writable(openFile(dataPath, "r+b")); !writable.f)
-            return failWith(m, ExitFileError, "cannot write " + dataPath + ": " + reason());
-        if (fileSize(old.f) >= RecordSize && seekTo(old.f, 0)) {
-            std::vector<int> n = recordNumbers(readRecordLine(old.f), 2);
-            winX = n[0];
-            winY = n[1];
-        }
-        if (fileSize(old.f) >= RecordSize && !backupNoteFile(dataPath))
-            return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
-                                                  backupPathOf(dataPath) + "; nothing written");
-    }
+    int winX = system.centreX, winY = system.centreY;
+    if (replacing)
+        if (int code = keepOldFile(dataPath, m, winX, winY)) return code;
     std::string bytes = recordBytes({winX, winY, 1});
     for (const std::string& page : cut.pages) bytes += pageRecords(FirstCol, FirstRow, page);
     if (int code = writeWhole(dataPath, bytes, m)) return code;
