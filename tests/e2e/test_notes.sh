@@ -190,3 +190,16 @@ test_the_default_data_file_is_the_notes_own() {
     expect_eq "$(head -n 1 "$E2E_CASE_DIR/notes.out" | tr -d '\r')" "second page" "page 2's first line"
     rm -f "$roaming/_vintu_.dat"
 }
+
+# Paths are Unicode on Windows: a folder name outside the ANSI code page serves like any other.
+test_a_folder_outside_the_ansi_code_page_serves_like_any_other() {
+    local dir=$E2E_CASE_DIR/заметки
+    mkdir -p "$dir"
+    printf 'Привет? no: caf\xc3\xa9\n' >"$dir/in.txt"
+    notes import "$(winpath "$dir/in.txt")" "$(winpath "$dir/_vintu_.dat")" --replace
+    expect_eq "$NOTES_EXIT" 0 "import's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    grep -q '6 characters written as ?' "$E2E_CASE_DIR/notes.out" || fail "$(cat "$E2E_CASE_DIR/notes.out")"
+    notes export "$(winpath "$dir/_vintu_.dat")" -o "$(winpath "$dir/out.txt")"
+    expect_eq "$NOTES_EXIT" 0 "export's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    expect_eq "$(head -n 1 "$dir/out.txt")" "??????? no: café" "the line back"
+}
