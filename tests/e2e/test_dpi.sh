@@ -2,7 +2,8 @@
 # the start makes the window show each of the note's pixels as a block of s x s screen pixels,
 # s = DPI / 96 rounded half up. Its size and place, its pixels against the stand-in's, the
 # see-through mask colour, the drag and the buttons, and the system's news of a DPI change.
-# Every case leaves the prefix at 96 DPI again, as the other files expect, also when it fails.
+# Every case leaves the prefix at 96 DPI again and the pointer where it found it, as the other
+# files expect, also when it fails.
 
 SCENARIOS=$E2E_DIR/../scenarios
 
@@ -28,8 +29,19 @@ write_dpi() {  # DPI: every program started from now on reads it
         /f >/dev/null 2>&1
 }
 
-at_dpi() {  # DPI: for the rest of the case; 96 again when it ends, after its programs
-    trap 'e2e_sweep "$E2E_CASE_DIR"; write_dpi 96' EXIT
+# The pointer's place, "X Y".
+pointer_place() {
+    timeout 5 xdotool getmouselocation 2>/dev/null | sed -E 's/x:([-0-9]+) y:([-0-9]+).*/\1 \2/'
+}
+
+# The first call of every case: when it ends, after its programs, the prefix is at 96 DPI
+# again and the pointer where it was.
+leave_as_found() {
+    POINTER_WAS=$(pointer_place)
+    trap 'e2e_sweep "$E2E_CASE_DIR"; write_dpi 96; move_pointer $POINTER_WAS' EXIT
+}
+
+at_dpi() {  # DPI: for the rest of the case
     write_dpi "$1" || fail "could not set LogPixels to $1"
     dpi_row "$1"
 }
@@ -63,6 +75,7 @@ expect_blocks_of_one_colour() {  # SHOT SCALE
 }
 
 test_the_window_opens_centred_at_the_scale_of_the_dpi() {
+    leave_as_found
     local row dpi
     for row in "${DPI_CASES[@]}"; do
         read -r dpi _ <<<"$row"
@@ -78,6 +91,7 @@ test_the_window_opens_centred_at_the_scale_of_the_dpi() {
 # A typed page at each scale, taken at every s-th pixel, is the stand-in's page of the same
 # session on all 224 x 256 pixels; the data file is the stand-in's too.
 test_a_typed_page_is_the_stand_in_page_enlarged() {
+    leave_as_found
     local dpi data sim
     for dpi in 144 192 288; do
         at_dpi "$dpi"
@@ -104,6 +118,7 @@ test_a_typed_page_is_the_stand_in_page_enlarged() {
 # Cells in the mask colour show the desktop through all of their s x s pixels; colours one bit
 # away from it show as they are.
 test_mask_cells_show_the_desktop_through_every_pixel_of_their_blocks() {
+    leave_as_found
     local dpi
     "$E2E_NATIVE/vintu-pattern" mask 16 "$E2E_CASE_DIR/rendered.ppm" || fail "vintu-pattern failed"
     cp "$E2E_CASE_DIR/rendered.ppm" "$E2E_CASE_DIR/behind.ppm"
@@ -125,6 +140,7 @@ test_mask_cells_show_the_desktop_through_every_pixel_of_their_blocks() {
 # The drag's steps are screen pixels: the window moves exactly as far as the pointer, and the
 # header keeps the new place, where the next start opens.
 test_a_left_drag_at_scale_2_moves_the_window_with_the_pointer() {
+    leave_as_found
     at_dpi 192
     local data
     data=$(appdata_dir data)
@@ -154,6 +170,7 @@ test_a_left_drag_at_scale_2_moves_the_window_with_the_pointer() {
 
 # Clicks where only the enlarged window lies (outside the 224 x 256 pixels at its top left).
 test_right_click_toggles_on_top_and_middle_click_quits_at_scale_2() {
+    leave_as_found
     at_dpi 192
     start_note "$(appdata_dir data)"
     local cx=$((X + 400)) cy=$((Y + 450)) expected
@@ -174,6 +191,7 @@ test_right_click_toggles_on_top_and_middle_click_quits_at_scale_2() {
 # WM_DPICHANGED, sent as the system sends it: the window takes scale 2 at the suggested place
 # (100, 50) and shows the same picture enlarged.
 test_a_dpi_change_takes_the_new_scale_at_the_suggested_place() {
+    leave_as_found
     "$E2E_NATIVE/vintu-pattern" dpi 16 "$E2E_CASE_DIR/rendered.ppm" || fail "vintu-pattern failed"
     enlarged "$E2E_CASE_DIR/rendered.ppm" 2 "$E2E_CASE_DIR/expected.ppm"
     start_program "$(appdata_dir data)" "$E2E_HELPERS/pattern.exe" dpi 16
