@@ -12,7 +12,13 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include "display/display_scale.h"
+#include "display/win32/win32_window.h"
+
 namespace {
+
+// The note's window in its own pixels: 28 x 16 cells of 8 x 16.
+constexpr int NoteWidth = 28 * 8, NoteHeight = 16 * 16;
 
 std::string utf8Of(const wchar_t* wide) {
     int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
@@ -56,13 +62,17 @@ std::string defaultDataPath() {
     return utf8Of(folder ? folder : L"") + "\\_vintu_.dat";
 }
 
-// The note opens centred on the monitor under the pointer; an import knows no pointer and
-// takes the primary monitor.
+// The note opens centred on the monitor under the pointer, at that monitor's scale; an import
+// knows no pointer and takes the primary monitor, asked as the window layer asks it.
 NoteSystem noteSystem() {
     NoteSystem system;
     system.noteHolds = noteHoldsFile;
-    system.centreX = (GetSystemMetrics(SM_CXSCREEN) - 224) >> 1;
-    system.centreY = (GetSystemMetrics(SM_CYSCREEN) - 256) >> 1;
+    becomeDpiAware();
+    HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    ScaledSize size = scaledSize(NoteWidth, NoteHeight, displayScale(monitorDpi(primary)));
+    POINT at = centredOn(primary, size.width, size.height);
+    system.centreX = at.x;
+    system.centreY = at.y;
     return system;
 }
 

@@ -203,3 +203,25 @@ test_a_folder_outside_the_ansi_code_page_serves_like_any_other() {
     expect_eq "$NOTES_EXIT" 0 "export's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     expect_eq "$(head -n 1 "$dir/out.txt")" "??????? no: café" "the line back"
 }
+
+# A new file's place is where the window opens on the primary monitor at its scale: at 192 DPI
+# the window is 448 x 512, centred at 288, 128 on the 1024 x 768 screen. The prefix is left at
+# 96 DPI, as the other cases expect.
+test_an_import_places_the_window_centred_at_the_monitors_scale() {
+    local data
+    data=$(appdata_dir data)
+    trap 'e2e_sweep "$E2E_CASE_DIR"; notes_dpi 96' EXIT
+    notes_dpi 192 || fail "could not set LogPixels"
+    printf 'scaled\n' >"$E2E_CASE_DIR/in.txt"
+    notes import "$(winpath "$E2E_CASE_DIR/in.txt")" "$(winpath "$data/_vintu_.dat")"
+    expect_eq "$NOTES_EXIT" 0 "import's exit code"
+    expect_eq "$(head -c 22 "$data/_vintu_.dat" | tr -s ' ' | sed 's/ $//')" "288 128 1" "header"
+    start_note "$data"
+    expect_eq "$WIN_X $WIN_Y $WIN_W" "288 128 448" "the window at the imported place"
+    end_note
+}
+
+notes_dpi() {  # DPI: every program started from now on reads it
+    timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" \
+        /f >/dev/null 2>&1
+}
