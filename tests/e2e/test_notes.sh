@@ -37,9 +37,8 @@ test_text_typed_in_the_note_exports_as_the_same_utf8() {
     data=$(appdata_dir data)
     start_note "$data"
     keys Next
-    type_char "Caf"
-    type_char ë
-    type_char " now"
+    local c
+    for c in C a f ë ' ' n o w; do type_char "$c"; done   # one at a time, as a person types
     sleep_ms 100
     end_note
     notes export "$(winpath "$data/_vintu_.dat")" --page 2 -o "$(winpath "$E2E_CASE_DIR/page2.txt")"
