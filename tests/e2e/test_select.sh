@@ -1,17 +1,16 @@
 # Marks, copy and paste through the shared clipboard, dragging the window, the stacking toggle
 # with the right button and the quit with the middle one, all on the real window under Wine.
 
-SCENARIOS=$E2E_DIR/../scenarios
-CENTRE_X=400 CENTRE_Y=256
-
-file_bytes() {  # FILE OFFSET COUNT: those bytes as hex pairs
-    od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'
+header_place() {  # FILE: the window place of the header record, "X Y"
+    record_numbers "$1" 0 | cut -d' ' -f1-2
 }
 
-header_place() {  # FILE: the window place of the header record, "X Y"
-    local x y
-    read -r x y _ < <(head -c 24 "$1")
-    printf '%s %s\n' "$x" "$y"
+window_place() {  # where Windows says the note's window is, "X Y"
+    window_info "$VINTU_CLASS" && echo "$WIN_X $WIN_Y"
+}
+
+stacking() {  # the note's windows and whether the first is topmost, "COUNT TOPMOST"
+    window_info "$VINTU_CLASS" && echo "$WIN_COUNT $WIN_TOPMOST"
 }
 
 test_shift_marks_copy_with_ctrl_insert_as_utf8() {
@@ -21,8 +20,8 @@ test_shift_marks_copy_with_ctrl_insert_as_utf8() {
     offer_clipboard "$E2E_CASE_DIR/earlier.txt"
     start_note "$data"
     play_script "$SCENARIOS/select_help_word_shift.txt"
-    sleep 0.2
-    expect_eq "$(clipboard_text)" "kopiëren" "clipboard"
+    expect_soon 3 "kopiëren" "clipboard" clipboard_text
+    give_time   # for an end that must not come
     window_info "$VINTU_CLASS" || fail "the note ended after a copy that followed a Shift key"
     end_note
 }
@@ -36,18 +35,19 @@ test_ctrl_copy_after_ctrl_marks_ends_and_keeps_the_text() {
 }
 
 # "ë" is 0x89 in code page 437; "€" has no byte there and lands as "?". The help page's caret
-# stands on row 14, column 23: offset 14 * 24 + 20 of the data file.
+# stands on row 14, column 23: the 21st byte of page 1's line 13.
 test_shift_insert_pastes_unicode_as_code_page_437() {
-    local data
+    local data at
     data=$(appdata_dir data)
+    at=$(($(page_line 1 13) + 20))
     printf 'a\xc3\xab\xe2\x82\xacb' >"$E2E_CASE_DIR/offer.txt"
     start_note "$data"
     offer_clipboard "$E2E_CASE_DIR/offer.txt"
     focus_window "$E2E_WID" || fail "the window takes no focus"
     play_script "$SCENARIOS/select_paste_shift_insert.txt"
-    sleep 0.2
+    wait_until 3 output_is 61893f62 file_bytes "$data/_vintu_.dat" "$at" 4
     end_note
-    expect_eq "$(file_bytes "$data/_vintu_.dat" 356 4)" "61893f62" "pasted bytes in the file"
+    expect_eq "$(file_bytes "$data/_vintu_.dat" "$at" 4)" "61893f62" "pasted bytes in the file"
 }
 
 test_left_drag_moves_the_window_and_the_next_start_opens_there() {
@@ -64,9 +64,8 @@ test_left_drag_moves_the_window_and_the_next_start_opens_there() {
         move_pointer $((px + 5 * i)) $((py + 3 * i))
         sleep 0.05
     done
-    sleep 0.3
+    wait_until 3 output_is "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" window_place
     timeout 5 xdotool mouseup 1
-    sleep 0.2
     window_info "$VINTU_CLASS" || fail "the window is gone"
     expect_eq "$WIN_X $WIN_Y" "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" "place after the drag"
     end_note
@@ -82,7 +81,8 @@ test_right_click_switches_stacking_once_each_way() {
     local expected
     for expected in 1 0; do
         click right $((CENTRE_X + 100)) $((CENTRE_Y + 100))
-        sleep 0.5
+        wait_until 5 output_is "1 $expected" stacking
+        let_the_loop_start   # of the reopened note, which must see the next click
         wait_window_info "$VINTU_CLASS" || fail "no window after the right click"
         expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 $expected" "windows and topmost"
         expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place after the reopen"
