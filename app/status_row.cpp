@@ -8,10 +8,9 @@ namespace {
 constexpr int StatusRow = 1;
 constexpr int MarkCols[] = {2, 27};   // the on-top marks
 constexpr int CounterCol = 13;        // a blank, the page number's digits, a blank
-// The blanks over a hidden counter. The counter takes printNumber's blank, the digits and a
-// blank: five cells up to page 999, six up to page 9999. Every pass blanks six; Home blanks five
-// at once and the pass's six follow in the same pass, so a counter of up to four digits never
-// stays half wiped.
+// The blanks over a hidden counter, from column 13. The counter is printNumber's blank, the
+// digits and a trailing blank, so six blanks wipe a page number of up to five digits. Home
+// blanks five at once (up to four digits); the pass's six follow in the same pass.
 constexpr int PassBlanks = 6;
 constexpr int HomeBlanks = 5;
 

@@ -176,8 +176,9 @@ test_input_move_deltas_add_up() {
     start_probe
     move_pointer $((WIN_X + 100)) $((WIN_Y + 100))
     wait_until 2 output_is "mouse 0 100 100 0 0 0" last_line mouse
+    mark
     timeout 5 xdotool mousemove_relative -- 1 0
-    wait_until 2 output_is "mouse 0 101 100 0 0 0" last_line mouse
+    wait_until 2 output_is "1 0" move_sums   # its event, which may come after the new state
     mark
     local step
     for step in "2 0" "1 -1" "0 0" "2 -1"; do
