@@ -58,7 +58,8 @@ wait_until() {  # SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds
     done
 }
 
-output_is() {  # EXPECTED COMMAND...: COMMAND prints EXPECTED
+output_is() {  # EXPECTED COMMAND...: COMMAND prints EXPECTED. COMMAND runs in a subshell:
+               # what it sets (WIN_X and the like) does not reach the caller.
     [ "$("${@:2}")" = "$1" ]
 }
 
@@ -168,6 +169,14 @@ wait_windows_gone() {  # CLASS...: waits until no window of these classes is lef
     for class in "$@"; do wait_until 5 no_window "$class"; done
 }
 
+window_place() {  # where Windows says the note's window is, "X Y"
+    window_info "$VINTU_CLASS" && echo "$WIN_X $WIN_Y"
+}
+
+stacking() {  # the note's windows and whether the first is topmost, "COUNT TOPMOST"
+    window_info "$VINTU_CLASS" && echo "$WIN_COUNT $WIN_TOPMOST"
+}
+
 focus_window() {  # WID: activates the window and confirms it has the focus
     wait_until 5 activate_window "$1"
 }
@@ -250,6 +259,51 @@ click() {  # BUTTON [X Y]: held 80 ms; X Y in screen pixels, else where the poin
     sleep 0.06
 }
 
+# X Y: a left drag as a person makes it, from that screen pixel in ten moves of 5 across and 3
+# down; the button goes up once the note's window (at WIN_X WIN_Y before) has followed them.
+drag_from() {
+    local i to="$((WIN_X + 50)) $((WIN_Y + 30))"
+    move_pointer "$1" "$2"
+    sleep 0.1
+    timeout 5 xdotool mousedown 1
+    sleep 0.1
+    for ((i = 1; i <= 10; i++)); do
+        move_pointer $(($1 + 5 * i)) $(($2 + 3 * i))
+        sleep 0.05
+    done
+    wait_until 3 output_is "$to" window_place
+    timeout 5 xdotool mouseup 1
+}
+
+# START DX DY: the note, started with a fresh data file, opens at START ("X Y W H"); a left drag
+# from DX DY inside its window (drag_from) moves it by 50 across and 30 down, the header keeps
+# the new place, and the next start opens there at the same size.
+expect_drag_kept() {
+    local data
+    data=$(appdata_dir data)
+    start_note "$data"
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$1" "place and size at the start"
+    local moved="$((WIN_X + 50)) $((WIN_Y + 30))" size="$WIN_W $WIN_H"
+    drag_from $((WIN_X + $2)) $((WIN_Y + $3))
+    window_info "$VINTU_CLASS" || fail "the window is gone"
+    expect_eq "$WIN_X $WIN_Y" "$moved" "place after the drag"
+    end_note
+    expect_eq "$(header_place "$data/_vintu_.dat")" "$moved" "place in the header"
+    start_note "$data"
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$moved $size" "place and size at the next start"
+    end_note
+}
+
+# X Y TOPMOST: a right click there reopens the note; expects one window, topmost or not, and
+# gives the new one's loop its start. Its place is in WIN_X WIN_Y.
+right_click_reopens() {
+    click right "$1" "$2"
+    wait_until 5 output_is "1 $3" stacking
+    let_the_loop_start   # of the reopened note, which must see the next click
+    wait_window_info "$VINTU_CLASS" || fail "no window after the right click"
+    expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 $3" "windows and topmost"
+}
+
 # play_script FILE: plays a script of the note's scripted runner to the focused window, one line
 # a key, about 60 ms apart: a key name with optional shift+ / ctrl+ in front, "text C",
 # "mouse left|right|middle", "idle N" (N passes of about 9 ms); # starts a comment.
@@ -302,6 +356,10 @@ file_bytes() {  # FILE OFFSET COUNT: those bytes as hex pairs
 
 record_numbers() {  # FILE OFFSET: the numbers of the header or cursor record there, one blank apart
     tail -c +$(($2 + 1)) "$1" | head -c 22 | tr -s ' ' | sed 's/ $//'
+}
+
+header_place() {  # FILE: the window place of the header record, "X Y"
+    record_numbers "$1" 0 | cut -d' ' -f1-2
 }
 
 # ---- Clipboard (Wine shares it with X)

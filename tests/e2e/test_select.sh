@@ -1,17 +1,6 @@
 # Marks, copy and paste through the shared clipboard, dragging the window, the stacking toggle
 # with the right button and the quit with the middle one, all on the real window under Wine.
 
-header_place() {  # FILE: the window place of the header record, "X Y"
-    record_numbers "$1" 0 | cut -d' ' -f1-2
-}
-
-window_place() {  # where Windows says the note's window is, "X Y"
-    window_info "$VINTU_CLASS" && echo "$WIN_X $WIN_Y"
-}
-
-stacking() {  # the note's windows and whether the first is topmost, "COUNT TOPMOST"
-    window_info "$VINTU_CLASS" && echo "$WIN_COUNT $WIN_TOPMOST"
-}
 
 test_shift_marks_copy_with_ctrl_insert_as_utf8() {
     local data
@@ -51,40 +40,14 @@ test_shift_insert_pastes_unicode_as_code_page_437() {
 }
 
 test_left_drag_moves_the_window_and_the_next_start_opens_there() {
-    local data
-    data=$(appdata_dir data)
-    start_note "$data"
-    expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place at the first start"
-    local px=$((CENTRE_X + 100)) py=$((CENTRE_Y + 100)) i
-    move_pointer "$px" "$py"
-    sleep 0.1
-    timeout 5 xdotool mousedown 1
-    sleep 0.1
-    for ((i = 1; i <= 10; i++)); do
-        move_pointer $((px + 5 * i)) $((py + 3 * i))
-        sleep 0.05
-    done
-    wait_until 3 output_is "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" window_place
-    timeout 5 xdotool mouseup 1
-    window_info "$VINTU_CLASS" || fail "the window is gone"
-    expect_eq "$WIN_X $WIN_Y" "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" "place after the drag"
-    end_note
-    expect_eq "$(header_place "$data/_vintu_.dat")" "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" \
-        "place in the header"
-    start_note "$data"
-    expect_eq "$WIN_X $WIN_Y" "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" "place at the next start"
-    end_note
+    expect_drag_kept "$CENTRE_X $CENTRE_Y 224 256" 100 100
 }
 
 test_right_click_switches_stacking_once_each_way() {
     start_note "$(appdata_dir data)"
     local expected
     for expected in 1 0; do
-        click right $((CENTRE_X + 100)) $((CENTRE_Y + 100))
-        wait_until 5 output_is "1 $expected" stacking
-        let_the_loop_start   # of the reopened note, which must see the next click
-        wait_window_info "$VINTU_CLASS" || fail "no window after the right click"
-        expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 $expected" "windows and topmost"
+        right_click_reopens $((CENTRE_X + 100)) $((CENTRE_Y + 100)) "$expected"
         expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place after the reopen"
     done
     wait_window vintu || fail "no window titled vintu"
