@@ -19,10 +19,20 @@ sim_screen() {  # FOLDER SCRIPT OUT.ppm
     "$E2E_NATIVE/vintu-script" --appdata "$copy" --screen "$3" "$2" || fail "vintu-script $2 failed"
 }
 
-window_shot() {  # OUT.ppm
+# The note's window shows EXPECTED.ppm within 5 s; else the case fails, keeping what it showed.
+expect_window_shows() {  # EXPECTED.ppm WHAT
     window_info "$VINTU_CLASS" || fail "the window is gone"
-    screenshot_window "$1" || fail "no screenshot"
+    wait_until 5 window_shows "$1" && return 0
+    screenshot_window "$E2E_CASE_DIR/shown.$RANDOM.ppm"
+    fail "$2: not shown (the pictures are kept with the case)"
 }
+
+line_is() {  # FILE PAGE LINE TEXT: that line record of the file begins with TEXT
+    local LC_ALL=C
+    [ "$(tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c ${#4})" = "$4" ]
+}
+
+files_differ() { ! cmp -s "$1" "$2"; }
 
 # Two pages of plain words, the second with a box and an accented letter.
 two_page_file() {  # FOLDER: writes its _vintu_.dat through the native vintu-notes
@@ -39,7 +49,7 @@ test_text_typed_in_the_note_exports_as_the_same_utf8() {
     keys Next
     local c
     for c in C a f ë ' ' n o w; do type_char "$c"; done   # one at a time, as a person types
-    sleep_ms 100
+    wait_until 5 line_is "$data/_vintu_.dat" 2 1 $'Caf\x89 now' || fail "the typing is not in the file"
     end_note
     notes export "$(winpath "$data/_vintu_.dat")" --page 2 -o "$(winpath "$E2E_CASE_DIR/page2.txt")"
     expect_eq "$NOTES_EXIT" 0 "export's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
@@ -64,12 +74,9 @@ test_import_then_start_shows_the_imported_pages() {
     sim_screen "$data" "$E2E_CASE_DIR/next.txt" "$E2E_CASE_DIR/expected2.ppm"
     start_note "$data"
     expect_eq "$WIN_X $WIN_Y" "400 256" "the place written by the import"
-    window_shot "$E2E_CASE_DIR/shown1.ppm"
-    expect_same_pixels "$E2E_CASE_DIR/shown1.ppm" "$E2E_CASE_DIR/expected1.ppm" "imported page 1"
+    expect_window_shows "$E2E_CASE_DIR/expected1.ppm" "imported page 1"
     keys Next
-    sleep_ms 100
-    window_shot "$E2E_CASE_DIR/shown2.ppm"
-    expect_same_pixels "$E2E_CASE_DIR/shown2.ppm" "$E2E_CASE_DIR/expected2.ppm" "imported page 2"
+    expect_window_shows "$E2E_CASE_DIR/expected2.ppm" "imported page 2"
     end_note
 }
 
@@ -106,9 +113,9 @@ test_a_start_leaves_the_backup_equal_to_the_file_before_it() {
     cp "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat"
     start_note "$data"
     keys x Next y
-    sleep_ms 100
+    wait_until 5 files_differ "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat" ||
+        fail "the typing did not reach the file"
     end_note
-    cmp -s "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat" && fail "the typing did not reach the file"
     cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/before.dat" || fail "the backup is not the file before"
     notes check "$(winpath "$data/_vintu_.bak")"
     expect_eq "$NOTES_EXIT" 0 "check of the backup"
@@ -141,7 +148,7 @@ test_a_kill_during_the_start_leaves_file_and_backup_whole() {
 test_the_release_zip_is_reproducible_and_its_programs_run() {
     local zip1=$E2E_CASE_DIR/one/vintu-1.06-win64.zip zip2=$E2E_CASE_DIR/two/vintu-1.06-win64.zip
     "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip1" >/dev/null || fail "no zip"
-    sleep 1
+    sleep 1   # a second zip a second later: no clock may reach the bytes
     "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip2" >/dev/null || fail "no second zip"
     cmp -s "$zip1" "$zip2" || fail "two zips of the same build differ"
     (cd "$(dirname "$zip1")" && sha256sum -c --quiet vintu-1.06-win64.zip.sha256) ||
@@ -160,7 +167,7 @@ test_the_release_zip_is_reproducible_and_its_programs_run() {
     start_program "$data" "$unpacked/vintu.exe"
     wait_window vintu || fail "the zip's vintu.exe shows no window"
     focus_window "$E2E_WID" || fail "the window takes no focus"
-    sleep_ms 200
+    let_the_loop_start
     end_note
     expect_eq "$(stat -c %s "$data/_vintu_.dat")" 384 "the new file of the zip's note"
 }
