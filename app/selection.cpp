@@ -114,4 +114,10 @@ void pasteText(AppState& s) {
         s.caretCol = PageFirstCol;
         s.caretRow += 1;
     }
+    // A paste that ran to the end of the page leaves the caret where typing leaves it there;
+    // below the page no key would be saved.
+    if (s.caretRow > PageLastRow) {
+        s.caretCol = PageFirstCol;
+        s.caretRow = PageLastRow;
+    }
 }
