@@ -328,8 +328,9 @@ expect_same_pixels() {  # ACTUAL EXPECTED WHAT
 note_linux_pid() {  # prints the Linux pid of the vintu.exe of this run's prefix; 1 when none
     local pid
     for pid in $(pgrep -f 'vintu\.exe'); do
-        tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'launch\.exe' && continue
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+        { tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -q 'launch\.exe' && continue
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" ||
+            continue
         echo "$pid"
         return 0
     done
