@@ -58,12 +58,6 @@ std::string readLine(NoteFile& f) {
     return line;
 }
 
-// A cursor record read outside the page (a note ended from outside before its first close
-// keeps the start's 0 0) would have every key typed into the margin and never saved.
-bool insidePage(int col, int row) {
-    return col >= PageFirstCol && col <= PageLastCol && row >= PageFirstRow && row <= PageLastRow;
-}
-
 // The next byte; 0 past the end of the file.
 char readByte(NoteFile& f) {
     int c = f.handle ? std::fgetc(f.handle) : EOF;
@@ -113,7 +107,8 @@ std::string_view afterNumber(std::string_view text) {
 namespace {
 
 // The path is UTF-8 inside the note and UTF-16 at the system, so a profile folder outside the
-// ANSI code page (a user name in another script) holds the notes like any other.
+// ANSI code page (a user name in another script) holds the notes like any other. The two
+// conversions give back any UTF-16 name unchanged, an unpaired surrogate included.
 std::string utf8From(const wchar_t* wide) {
     std::string out;
     for (; *wide; ++wide) {
@@ -220,7 +215,9 @@ void initNoteFile(AppState& s) {
 void loadPage(AppState& s) {
     seekTo(s.file, recordOffset(s.pageRecord));
     std::vector<int> n = recordNumbers(readLine(s.file), 2);
-    const bool inside = insidePage(n[0], n[1]);
+    // A cursor record read outside the page (a note ended from outside before its first
+    // close keeps the start's 0 0) would have every key typed off the page and never saved.
+    const bool inside = onPage(n[0], n[1]);
     s.caretCol = inside ? n[0] : PageFirstCol;
     s.caretRow = inside ? n[1] : PageFirstRow;
     seekTo(s.file, recordOffset(s.pageRecord + 1));   // the lines, wherever the record's line end is

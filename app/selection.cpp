@@ -114,9 +114,9 @@ void pasteText(AppState& s) {
         s.caretCol = PageFirstCol;
         s.caretRow += 1;
     }
-    // A paste that ran to the end of the page leaves the caret where typing leaves it there;
-    // below the page no key would be saved.
-    if (s.caretRow > PageLastRow) {
+    // Off the page (below it, or in a margin after a line end) no key would be saved: the
+    // caret goes where typing leaves it at the end of the page.
+    if (!onPage(s.caretCol, s.caretRow)) {
         s.caretCol = PageFirstCol;
         s.caretRow = PageLastRow;
     }

@@ -237,8 +237,9 @@ struct PasteCase {
     int caretCol, caretRow;    // after the paste, before drawCaret
 };
 
-// A paste that ran below the page once left the caret there (row 16 or 17), where the next
-// keys were shown but never saved; such a paste now leaves it at column 3 of row 15.
+// A paste that ran below the page once left the caret there (row 16 or 17), and one that
+// ended with a line end left it in the margin, where the next keys were shown but never saved;
+// such a paste now leaves it at column 3 of row 15.
 
 std::string repeatAlphabet(int n) {
     std::string out;
@@ -261,6 +262,8 @@ const PasteCase pasteCases[] = {
      {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  "}, 3, 15},
     {"HoldsCrLf", 3, 4, "ab\r\ncd", 4, {"  ab                        ", "cd                          "},
      3, 5},
+    {"EndsWithCrLfInTheMargin", 3, 4, "ab\r\n", 4,
+     {"  ab                        ", blankRow}, 3, 15},
     {"CrLfOnRow16DropsTheRest", 3, 15, repeatAlphabet(24) + "xy\r\nzz", 15,
      {"  abcdefghijklmnopqrstuvwx  ", "  xy                        "}, 3, 15},
     {"ThousandBytesFromRow10", 3, 10, repeatAlphabet(1000), 10,
