@@ -28,7 +28,7 @@
 namespace {
 
 constexpr long long Record = 24, Page = 360;
-constexpr int LastPage = INT_MAX - 2 * 15;   // the last page that Page Down goes past
+constexpr int LastPage = INT_MAX - 2 * 15;   // the last page from which Page Down moves on
 
 // The keys a script draws from, as the scripted runner names them.
 const char* const KeyLines[] = {
@@ -105,7 +105,8 @@ int headerPage(const std::string& file) {
     if (std::size_t end = line.find('\n'); end != std::string::npos) line.resize(end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const int page = recordNumbers(line, 3)[2];
-    const bool held = page >= 1 && (page - 1) % 15 == 0 && Record * page < (long long)file.size();
+    const bool held = page >= 1 && (page - 1) % 15 == 0 &&
+                      Record * page < static_cast<long long>(file.size());
     return held ? page : 1;
 }
 
