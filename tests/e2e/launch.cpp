@@ -5,8 +5,6 @@
 // once, waits for the program and ends with its exit code; 125 when it could not be started.
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <string>
 
@@ -35,10 +33,10 @@ std::wstring commandLine(int argc, wchar_t** argv, int first) {
 
 }  // namespace
 
-int main() {
-    int argc = 0;
-    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc < 3) return CannotStart;
+// The runtime's wide entry point splits the command line: the launcher needs only kernel32,
+// and so stays out of the window system that the programs it starts are tested on.
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) return CannotStart;
     SetEnvironmentVariableW(L"APPDATA", argv[1]);
     std::wstring line = commandLine(argc, argv, 2);
     STARTUPINFOW startup{};
