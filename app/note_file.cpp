@@ -10,8 +10,7 @@
 namespace {
 
 // pageDown stops here, so that every record number is an int and its page a valid position.
-constexpr long long LastReachableRecord =
-    std::min<long long>(LONG_MAX / RecordSize - RecordsPerPage, INT_MAX - RecordsPerPage);
+constexpr long long LastReachableRecord = INT_MAX - RecordsPerPage;
 
 bool seekTo(NoteFile& f, long long offset) { return ::seekTo(f.handle, offset); }
 long long fileSize(NoteFile& f) { return ::fileSize(f.handle); }
@@ -34,10 +33,10 @@ void openNoteFile(AppState& s) {
     const std::string path = noteFilePath();
     if (!f.backedUp) backupNoteFile(path);
     f.backedUp = true;
-    f.writable = (f.handle = std::fopen(path.c_str(), "r+b")) != nullptr;
-    if (!f.handle) f.handle = std::fopen(path.c_str(), "rb");
+    f.writable = (f.handle = openFile(path, "r+b")) != nullptr;
+    if (!f.handle) f.handle = openFile(path, "rb");
     if (!f.handle && errno == ENOENT)
-        f.writable = (f.handle = std::fopen(path.c_str(), "w+b")) != nullptr;
+        f.writable = (f.handle = openFile(path, "w+b")) != nullptr;
     if (f.handle) std::setvbuf(f.handle, f.buffer, _IOFBF, sizeof f.buffer);
 }
 
@@ -64,8 +63,11 @@ void initNoteFile(AppState& s) {
 void loadPage(AppState& s) {
     seekTo(s.file, recordOffset(s.pageRecord));
     std::vector<int> n = recordNumbers(readLine(s.file), 2);
-    s.caretCol = n[0];
-    s.caretRow = n[1];
+    // A cursor record read outside the page (a note ended from outside before its first
+    // close keeps the start's 0 0) would have every key typed off the page and never saved.
+    const bool inside = onPage(n[0], n[1]);
+    s.caretCol = inside ? n[0] : PageFirstCol;
+    s.caretRow = inside ? n[1] : PageFirstRow;
     seekTo(s.file, recordOffset(s.pageRecord + 1));   // the lines, wherever the record's line end is
     locate(PageFirstRow, 0);
     for (int line = 0; line < PageLines; ++line) {

@@ -20,30 +20,12 @@ namespace {
 // The note's window in its own pixels: 28 x 16 cells of 8 x 16.
 constexpr int NoteWidth = 28 * 8, NoteHeight = 16 * 16;
 
-std::string utf8Of(const wchar_t* wide) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(n > 0 ? n - 1 : 0, '\0');
-    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), n, nullptr, nullptr);
-    return text;
-}
-
-std::wstring wideOf(const std::string& utf8) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring text(n > 0 ? n - 1 : 0, L'\0');
-    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), n);
-    return text;
-}
-
-// The path as the note names it when it claims the file: whole, in the system's code page.
+// The path as the note names it when it claims the file: whole, in UTF-8.
 std::string claimedPath(const std::string& utf8) {
-    std::wstring wide = wideOf(utf8);
+    std::wstring wide = wideFromUtf8(utf8);
     wchar_t full[MAX_PATH * 4];
     DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr);
-    if (n > 0 && n < MAX_PATH * 4) wide = full;
-    int size = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string ansi(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1) WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, ansi.data(), size, nullptr, nullptr);
-    return ansi;
+    return n > 0 && n < MAX_PATH * 4 ? utf8FromWide(full) : utf8;
 }
 
 bool noteHoldsFile(const std::string& dataPath, bool& known) {
@@ -57,10 +39,7 @@ bool noteHoldsFile(const std::string& dataPath, bool& known) {
 
 }  // namespace
 
-std::string defaultDataPath() {
-    const wchar_t* folder = _wgetenv(L"APPDATA");
-    return utf8Of(folder ? folder : L"") + "\\_vintu_.dat";
-}
+std::string defaultDataPath() { return noteFilePath(); }
 
 // The note opens centred on the monitor under the pointer, at that monitor's scale; an import
 // knows no pointer and takes the primary monitor, asked as the window layer asks it.
@@ -82,7 +61,7 @@ std::vector<std::string> utf8Arguments(int, char**) {
     std::vector<std::string> args;
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 0; wide && i < count; ++i) args.push_back(utf8Of(wide[i]));
+    for (int i = 0; wide && i < count; ++i) args.push_back(utf8FromWide(wide[i]));
     if (wide) LocalFree(wide);
     return args;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #ifdef _WIN32
@@ -13,6 +14,9 @@ namespace {
 
 constexpr char BackupName[] = "_vintu_.bak";
 constexpr char BackupTempSuffix[] = ".new";
+// A file this large holds far more than anyone types (some 186,000 pages); copying it would
+// hold up the start by seconds, so it is left without a new backup.
+constexpr long long BackupLimit = 64LL << 20;
 
 // Leading blanks, an optional sign, digits and a fraction taken to the nearest integer; 0 when
 // the text does not begin with a number.
@@ -47,14 +51,19 @@ bool copyInto(std::FILE* from, std::FILE* to) {
 
 }  // namespace
 
+#ifdef _WIN32
+std::string noteFilePath() {
+    const wchar_t* folder = _wgetenv(L"appdata");
+    return utf8FromWide(folder ? folder : L"") + "\\_vintu_.dat";
+}
+#else
 std::string noteFilePath() {
     const char* folder = std::getenv("appdata");
     std::string path = std::string(folder ? folder : "") + "\\_vintu_.dat";
-#ifndef _WIN32
     std::replace(path.begin(), path.end(), '\\', '/');
-#endif
     return path;
 }
+#endif
 
 std::string backupPathOf(const std::string& dataPath) {
     std::size_t slash = dataPath.find_last_of("\\/");
@@ -89,19 +98,32 @@ long long pagesIn(long long size) {
     return size <= RecordSize ? 0 : (size - RecordSize - 1) / PageBytes + 1;
 }
 
+// Positions are 64-bit on every system: the C runtime of Windows keeps fseek and ftell to 32
+// bits, which would make a file over 2 GiB read as empty and have its page 1 set up anew.
 bool seekTo(std::FILE* f, long long offset) {
-    return f && offset >= 0 && offset <= LONG_MAX &&
-           std::fseek(f, static_cast<long>(offset), SEEK_SET) == 0;
+#ifdef _WIN32
+    return f && offset >= 0 && _fseeki64(f, offset, SEEK_SET) == 0;
+#else
+    return f && offset >= 0 && fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
 }
 
 long long fileSize(std::FILE* f) {
-    if (!f || std::fseek(f, 0, SEEK_END) != 0) return 0;
-    return std::max(0L, std::ftell(f));
+#ifdef _WIN32
+    if (!f || _fseeki64(f, 0, SEEK_END) != 0) return 0;
+    return std::max(0LL, static_cast<long long>(_ftelli64(f)));
+#else
+    if (!f || fseeko(f, 0, SEEK_END) != 0) return 0;
+    return std::max(0LL, static_cast<long long>(ftello(f)));
+#endif
 }
 
+// A record without a line end ends with its 24th byte, so that no file costs more to read than
+// its records.
 std::string readRecordLine(std::FILE* f) {
     std::string line;
-    for (int c; f && (c = std::fgetc(f)) != EOF && c != '\n';) line += static_cast<char>(c);
+    for (int c; f && line.size() < RecordSize && (c = std::fgetc(f)) != EOF && c != '\n';)
+        line += static_cast<char>(c);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
@@ -124,21 +146,47 @@ std::string pageRecords(int caretCol, int caretRow, std::string_view lines) {
 }
 
 #ifdef _WIN32
-namespace {
-std::wstring widePath(const std::string& path) {
-    int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), wide.data(), n);
-    return wide;
+// The two conversions give back any UTF-16 name unchanged, an unpaired surrogate included, so
+// that every folder the system can name holds the notes.
+std::string utf8FromWide(const wchar_t* wide) {
+    std::string out;
+    for (; *wide; ++wide) {
+        std::uint32_t c = static_cast<std::uint16_t>(*wide);
+        if (c >= 0xD800 && c < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint16_t>(*++wide) - 0xDC00);
+        if (c < 0x80) out += static_cast<char>(c);
+        else if (c < 0x800) out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+        else
+            out += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)),
+                    char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+    }
+    return out;
 }
-}  // namespace
+
+std::wstring wideFromUtf8(const std::string& utf8) {
+    std::wstring out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i++]);
+        int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        std::uint32_t c = more ? lead & (0x3F >> more) : lead;
+        for (; more > 0 && i < utf8.size(); --more) c = c << 6 | (utf8[i++] & 0x3F);
+        if (c >= 0x10000) {
+            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
+        }
+        out += static_cast<wchar_t>(c);
+    }
+    return out;
+}
 
 std::FILE* openFile(const std::string& path, const char* mode) {
     std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(widePath(path).c_str(), wideMode.c_str());
+    return _wfopen(wideFromUtf8(path).c_str(), wideMode.c_str());
 }
 
-bool removeFile(const std::string& path) { return _wremove(widePath(path).c_str()) == 0; }
+bool removeFile(const std::string& path) { return _wremove(wideFromUtf8(path).c_str()) == 0; }
 #else
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
@@ -146,7 +194,7 @@ bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0
 
 bool replaceFile(const std::string& from, const std::string& to) {
 #ifdef _WIN32
-    return MoveFileExW(widePath(from).c_str(), widePath(to).c_str(),
+    return MoveFileExW(wideFromUtf8(from).c_str(), wideFromUtf8(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 #else
     return std::rename(from.c_str(), to.c_str()) == 0;
@@ -157,7 +205,8 @@ bool replaceFile(const std::string& from, const std::string& to) {
 bool backupNoteFile(const std::string& dataPath) {
     std::FILE* data = openFile(dataPath, "rb");
     if (!data) return false;
-    if (fileSize(data) < RecordSize || !seekTo(data, 0)) {
+    const long long size = fileSize(data);
+    if (size < RecordSize || size > BackupLimit || !seekTo(data, 0)) {
         std::fclose(data);
         return false;
     }

@@ -19,9 +19,15 @@ constexpr int LinesPerPage = RecordsPerPage - 1;
 constexpr int PageBytes = RecordsPerPage * RecordSize;
 constexpr char RecordEnd[] = "\r\n";
 
-// The value of "appdata" followed by "\_vintu_.dat", joined as they stand. Off Windows the
+// The value of "appdata" followed by "\_vintu_.dat", joined as they stand. On Windows it is
+// read as Unicode and given as UTF-8 (the file is opened by its Unicode name); off Windows the
 // backslashes become slashes, so that the file lies in that folder.
 std::string noteFilePath();
+#ifdef _WIN32
+// Paths are UTF-8 in the program and UTF-16 at the system.
+std::string utf8FromWide(const wchar_t* wide);
+std::wstring wideFromUtf8(const std::string& utf8);
+#endif
 // The backup's path: the data file's folder with "_vintu_.bak".
 std::string backupPathOf(const std::string& dataPath);
 
@@ -45,7 +51,8 @@ long long pagesIn(long long size);
 // False when there is no file or the place cannot be reached; nothing may be written then.
 bool seekTo(std::FILE* f, long long offset);
 long long fileSize(std::FILE* f);   // 0 without a file
-// The bytes from the current position up to the next LF, without the LF and a CR before it.
+// The record from the current position up to its LF, without the LF and a CR before it, and
+// at most its 24 bytes.
 std::string readRecordLine(std::FILE* f);
 // The next byte; 0 past the end of the file.
 char readRecordByte(std::FILE* f);
@@ -62,7 +69,8 @@ bool removeFile(const std::string& path);
 
 // Paths are UTF-8. Copies the data file to its backup: written under a temporary name, then renamed over the
 // old backup, so that a crash leaves the old backup or the new one, whole, and the data file
-// untouched. False, with no backup made, when the data file is missing or cannot be read.
+// untouched. False, with no backup made, when the data file is missing, cannot be read, or is
+// over 64 MiB.
 bool backupNoteFile(const std::string& dataPath);
 // Renames `from` over `to`, replacing it where it exists.
 bool replaceFile(const std::string& from, const std::string& to);

@@ -2,6 +2,7 @@
 // _vintu_.bak beside it, once per process, never from a file with nothing to keep.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "display/sim/sim.h"
@@ -72,6 +73,16 @@ TEST(Backup, AMissingFileMakesNoBackup) {
     EXPECT_FALSE(backupNoteFile(dir.noteFile()));
     EXPECT_FALSE(fileExists(backupOf(dir)));
     EXPECT_FALSE(fileExists(backupOf(dir) + ".new"));
+}
+
+// A file past 64 MiB would hold the start up by seconds: its older backup stays.
+TEST(Backup, AHugeFileKeepsTheOlderBackup) {
+    TempFolder dir;
+    writeFileBytes(dir.noteFile(), recordLine({OpenX, OpenY, 1}));
+    std::filesystem::resize_file(dir.noteFile(), (64LL << 20) + 1);   // sparse
+    writeFileBytes(backupOf(dir), "older");
+    EXPECT_FALSE(backupNoteFile(dir.noteFile()));
+    EXPECT_EQ(fileBytes(backupOf(dir)), "older");
 }
 
 TEST(Backup, ReplacesTheOldBackupWhole) {
