@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "display/cell_screen.h"
+#include "display/window_rules.h"
 
 namespace sim {
 
-struct Rect {
-    int left, top, right, bottom;
-};
+using Rect = ScreenRect;   // desktop pixels, right and bottom exclusive
 
 // Back to nothing: no window, an empty key buffer, clock 0, an empty clipboard, no key held,
 // one 1024 x 768 monitor at (0, 0) at 96 DPI, the pointer at its centre, no other instance.

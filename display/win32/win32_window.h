@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/window_rules.h"
+
 // The open window as this layer keeps it. Made by openWindow on the application thread and
 // freed there by closing, after the window thread has ended.
 struct WindowInstance {
@@ -74,9 +76,9 @@ void unmarkNoteWindow(HWND window);
 
 // ---- System functions looked up at run time (monitors.cpp).
 HMONITOR monitorUnderPointer();
-// Top-left corner that centres an outer size on the monitor's full rectangle, or on the
-// primary screen when the monitor or its rectangle cannot be had.
-POINT centredOn(HMONITOR monitor, int outerWidth, int outerHeight);
+// The monitor's full rectangle, or the primary screen when the monitor or its rectangle cannot
+// be had.
+ScreenRect monitorRect(HMONITOR monitor);
 // SetLayeredWindowAttributes in colour-key mode; false when the system has none.
 bool setColourKey(HWND window, COLORREF key);
 // Makes the process DPI-aware, per monitor where the system can, before its first window.

@@ -11,14 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/platform.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
 #include "display/window.h"
-#include "resources/vintu_resources.h"
+#include "display/window_rules.h"
 
 namespace {
 
@@ -33,19 +32,13 @@ constexpr std::uint32_t ShownBits = 0x00FFFFFF;   // the colour key compares the
 struct WindowLayer {
     std::unique_ptr<WindowInstance> open;
     std::string title;        // worked out at the first open, kept for later ones
+    int icon = 0;             // the program's icon resource; 0 for the system's icon
     bool closesAtExit = false;
 };
 
 WindowLayer& layer() {
     static WindowLayer state;
     return state;
-}
-
-bool validRequest(int width, int height, int depth) {
-    static constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
-    bool depthOk = false;
-    for (int d : depths) depthOk = depthOk || d == depth;
-    return width > 0 && height > 0 && depthOk;
 }
 
 // The program file's name without its directory and without everything from its last ".".
@@ -69,10 +62,10 @@ void makeFreshScreen(int width, int height) {
     screen->beep = soundBeep;
 }
 
-// Buttons, wheel and the first-move marker as at a new window; an empty event queue.
+// The input state of a new window, before its thread starts.
 void startInputAfresh() {
     ScreenLockGuard lock;
-    resetWindowInput();
+    startWindowInput();
 }
 
 void registerWindowClass() {
@@ -80,7 +73,8 @@ void registerWindowClass() {
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = windowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(VINTU_ICON));
+    int icon = layer().icon;
+    if (icon != 0) wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(icon));
     if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = ClassName;
@@ -194,8 +188,7 @@ HWND createWindow(WindowInstance& w) {
     w.monitor = monitorUnderPointer();
     takeScale(w, displayScale(monitorDpi(w.monitor)));
     SIZE outer = outerSize(w, w.scale);
-    POINT at = centredOn(w.monitor, outer.cx, outer.cy);
-    displayState().input.active = true;
+    ScreenPoint at = centredOn(monitorRect(w.monitor), outer.cx, outer.cy);
     return CreateWindowExA(exStyle, ClassName, w.title, style | WS_VISIBLE, at.x, at.y,
                            outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr), &w);
 }
@@ -314,10 +307,10 @@ HWND currentWindow() {
 
 int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int flags,
                [[maybe_unused]] int refresh) {
-    if (!validRequest(width, height, depth)) return 1;
+    if (!validWindowRequest(width, height, depth)) return 1;
     closeAtProcessEnd();
     closeWindow();
-    if (flags & MaskShaped) flags |= Frameless | NoFullScreenSwitch;
+    flags = effectiveFlags(flags);
     makeFreshScreen(width, height);
     WindowLayer& l = layer();
     if (l.title.empty()) l.title = programTitle();
@@ -334,6 +327,8 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
     l.open = std::move(w);
     return 0;
 }
+
+void useWindowIcon(int resource) { layer().icon = resource; }
 
 void readWindowPos(int& x, int& y) {
     x = y = 0;

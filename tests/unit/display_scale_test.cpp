@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/display_scale.h"
+#include "display/window_rules.h"
 #include "display/input.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
