@@ -18,8 +18,8 @@ key_map=(
     "97 EuroSign"
 )
 
-tools=(Xvfb openbox xset xsetroot xmodmap xdotool wmctrl xclip import compare wine wineboot
-       wineserver timeout)
+tools=(Xvfb openbox xset xsetroot xmodmap xdotool wmctrl xclip xprop import compare wine
+       wineboot wineserver timeout)
 
 tmp=
 started_pids=()
