@@ -39,7 +39,7 @@ void windowPos(int& x, int& y);
 void setMonitors(const std::vector<Rect>& monitors);   // each at 96 DPI
 void setPointer(int x, int y);   // desktop pixels, used for the monitor lookup at open
 void pointerPos(int& x, int& y);
-// ---- The display scale of whole-number scaling (display/display_scale.h).
+// ---- The display scale of whole-number scaling (display/window_rules.h).
 // The DPI of a monitor of the list given to setMonitors, counted from 0; a window opened on it
 // takes its scale.
 void setMonitorDpi(int monitor, int dpi);
