@@ -1,6 +1,7 @@
-# The session the end-to-end runner (run) and the measurements (measure) share: a private Xvfb
-# with its window manager and keymap, a private Wine prefix with its resident program, and
-# their ending. Sourced by both; the sourcing script defines give_up MESSAGE, which ends it.
+# The session that the end-to-end runner (run), the measurements (measure) and the kill stress
+# (stress) share: a private Xvfb with its window manager and keymap, a private Wine prefix with
+# its resident program, and their ending. Each sources this file and defines give_up MESSAGE,
+# which ends it.
 #   start_session NAME   checks the tools and programs, makes $tmp (/tmp/NAME.XXXXXX) and starts
 #                        the display and the prefix; at exit it ends them and removes $tmp
 
