@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "top_down_bitmap.h"
+
 namespace {
 
 constexpr int Width = 224;
@@ -19,13 +21,7 @@ constexpr char ClassName[] = "vintu_bare_window";
 
 void paintPaper(HWND window) {
     static const std::vector<DWORD> pixels(Width * Height, Paper);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = Width;
-    info.bmiHeader.biHeight = -Height;   // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = topDownBitmap(Width, Height);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     SetDIBitsToDevice(dc, 0, 0, Width, Height, 0, 0, 0, Height, pixels.data(), &info,
