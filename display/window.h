@@ -15,14 +15,18 @@ enum WindowFlags : int {
 };
 
 // Replaces any open window (and its cell screen and event queue) with a new one, centred on
-// the monitor under the pointer. Returns 0 when the window exists, nonzero when it could not
-// be made. MUST return only after the window thread has made the window or given up.
+// the monitor under the pointer. The note draws width x height pixels; the window shows each
+// as a block of s x s screen pixels, s the display scale of its monitor (display_scale.h),
+// and gives mouse positions in the note's pixels. Returns 0 when the window exists, nonzero
+// when it could not be made. MUST return only after the window thread has made the window or
+// given up.
 int openWindow(int width, int height, int depth, int pages, int flags, int refresh);
 // The window's top-left corner in desktop pixels, as signed 16-bit values; 0, 0 without one.
 void readWindowPos(int& x, int& y);
 // Asks for the move and returns at once; the window thread carries it out.
 void moveWindowTo(int x, int y);
-// True when some monitor shows at least one pixel of the rectangle at (x, y) of that size.
+// True when some monitor shows at least one pixel of the window placed at (x, y). The size is
+// the note's (as given to openWindow); the platform enlarges it by the window's display scale.
 bool anyMonitorShows(int x, int y, int width, int height);
 
 // The system's key state of a virtual key as the application thread sees it while the user

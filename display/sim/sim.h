@@ -20,7 +20,7 @@ struct Rect {
 };
 
 // Back to nothing: no window, an empty key buffer, clock 0, an empty clipboard, no key held,
-// one 1024 x 768 monitor at (0, 0), the pointer at its centre, no other instance.
+// one 1024 x 768 monitor at (0, 0) at 96 DPI, the pointer at its centre, no other instance.
 void reset();
 
 // ---- Time. Pauses advance the clock instead of sleeping.
@@ -37,9 +37,18 @@ bool windowOpen();
 int windowFlags();            // effective flags of the open window
 int openCount();              // openWindow calls that made a window
 void windowPos(int& x, int& y);
-void setMonitors(const std::vector<Rect>& monitors);
+void setMonitors(const std::vector<Rect>& monitors);   // each at 96 DPI
 void setPointer(int x, int y);   // desktop pixels, used for the monitor lookup at open
 void pointerPos(int& x, int& y);
+// ---- The display scale of whole-number scaling (display/display_scale.h).
+// The DPI of a monitor of the list given to setMonitors, counted from 0; a window opened on it
+// takes its scale.
+void setMonitorDpi(int monitor, int dpi);
+int windowScale();                          // screen pixels per note pixel; 1 without a window
+void windowSize(int& width, int& height);   // the open window in desktop pixels; 0, 0 without
+// The system's WM_DPICHANGED: the window went to a monitor of `dpi`, and the system suggests
+// a rectangle there. The window takes that scale at the suggested place.
+void changeDpi(int dpi, const Rect& suggested);
 // The surface of the open window, or null.
 const CellScreen* screen();
 // The surface as a binary PPM (P6), 224 x 256 for the note's window.

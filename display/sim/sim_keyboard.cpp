@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "display/cp437.h"
+#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/key_tables.h"
@@ -186,15 +187,18 @@ void refreshHeld() {
     setHeldKeys(keyboard);
 }
 
+// The pointer's client position in the note's pixels, as the real window divides it by its
+// scale; true when it lies in the client area.
 bool pointerInWindow(int& clientX, int& clientY) {
-    const auto& screen = displayState().screen;
-    if (!screen) return false;
-    int wx = 0, wy = 0, px = 0, py = 0;
+    if (!displayState().screen) return false;
+    int wx = 0, wy = 0, px = 0, py = 0, width = 0, height = 0;
     sim::windowPos(wx, wy);
     sim::pointerPos(px, py);
-    clientX = px - wx;
-    clientY = py - wy;
-    return clientX >= 0 && clientY >= 0 && clientX < screen->width() && clientY < screen->height();
+    sim::windowSize(width, height);
+    int scale = sim::windowScale();
+    clientX = noteFromClient(px - wx, scale);
+    clientY = noteFromClient(py - wy, scale);
+    return px >= wx && py >= wy && px - wx < width && py - wy < height;
 }
 
 // The start of every message: whether the pointer lies in the client area.

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "display/cp437.h"
+#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/platform.h"
@@ -18,7 +19,9 @@ struct SimState {
     int flags = 0;                        // the open window's effective flags
     int opens = 0;                        // openWindow calls that made a window
     int x = 0, y = 0;                     // the window's top-left corner, desktop pixels
+    int scale = 1;                        // screen pixels per note pixel of the open window
     std::vector<sim::Rect> monitors{{0, 0, 1024, 768}};   // never empty
+    std::vector<int> dpis{BaseDpi};       // one for each monitor
     int pointerX = 512, pointerY = 384;   // desktop pixels
     std::string clipboard;                // UTF-8, as other programs see it
     bool otherInstance = false;           // another process holds the data file
@@ -38,17 +41,18 @@ long long distanceSquared(const sim::Rect& m, int x, int y) {
     return dx * dx + dy * dy;
 }
 
-// The monitor under the pointer; off every monitor, the nearest one (the first on a tie).
-const sim::Rect& monitorUnderPointer() {
+// The monitor under the pointer, as its place in the list; off every monitor, the nearest one
+// (the first on a tie).
+std::size_t monitorUnderPointer() {
     SimState& s = simState();
-    const sim::Rect* nearest = &s.monitors.front();
-    for (const sim::Rect& m : s.monitors) {
-        if (distanceSquared(m, s.pointerX, s.pointerY) <
-            distanceSquared(*nearest, s.pointerX, s.pointerY)) {
-            nearest = &m;
+    std::size_t nearest = 0;
+    for (std::size_t i = 0; i < s.monitors.size(); ++i) {
+        if (distanceSquared(s.monitors[i], s.pointerX, s.pointerY) <
+            distanceSquared(s.monitors[nearest], s.pointerX, s.pointerY)) {
+            nearest = i;
         }
     }
-    return *nearest;
+    return nearest;
 }
 
 void countBeep() { ++simState().beeps; }
@@ -75,7 +79,28 @@ void windowPos(int& x, int& y) {
     y = simState().y;
 }
 void setMonitors(const std::vector<Rect>& monitors) {
-    if (!monitors.empty()) simState().monitors = monitors;
+    if (monitors.empty()) return;
+    simState().monitors = monitors;
+    simState().dpis.assign(monitors.size(), BaseDpi);
+}
+void setMonitorDpi(int monitor, int dpi) {
+    auto& dpis = simState().dpis;
+    if (monitor >= 0 && static_cast<std::size_t>(monitor) < dpis.size()) dpis[monitor] = dpi;
+}
+int windowScale() { return simState().open ? simState().scale : 1; }
+void windowSize(int& width, int& height) {
+    const CellScreen* s = screen();
+    ScaledSize size = s ? scaledSize(s->width(), s->height(), simState().scale) : ScaledSize{0, 0};
+    width = size.width;
+    height = size.height;
+}
+void changeDpi(int dpi, const Rect& suggested) {
+    SimState& s = simState();
+    if (!s.open) return;
+    s.scale = displayScale(dpi);
+    s.x = suggested.left;
+    s.y = suggested.top;
+    displayState().screen->markAllChanged();   // the real window shows it all again
 }
 void setPointer(int x, int y) {
     simState().pointerX = x;
@@ -131,9 +156,12 @@ int openWindow(int width, int height, int depth, int, int flags, int) {
     d.screen->beep = soundBeep;
     resetWindowInput();
     d.input.active = true;
-    const sim::Rect& m = monitorUnderPointer();
-    s.x = m.left + ((m.right - m.left - width) >> 1);
-    s.y = m.top + ((m.bottom - m.top - height) >> 1);
+    std::size_t monitor = monitorUnderPointer();
+    const sim::Rect& m = s.monitors[monitor];
+    s.scale = displayScale(s.dpis[monitor]);
+    ScaledSize size = scaledSize(width, height, s.scale);
+    s.x = m.left + ((m.right - m.left - size.width) >> 1);
+    s.y = m.top + ((m.bottom - m.top - size.height) >> 1);
     s.flags = flags;
     s.open = true;
     ++s.opens;
@@ -153,9 +181,12 @@ void moveWindowTo(int x, int y) {
     s.y = y;
 }
 
+// The size is the note's; the window covers it enlarged by its scale.
 bool anyMonitorShows(int x, int y, int width, int height) {
+    ScaledSize size = scaledSize(width, height, sim::windowScale());
     for (const sim::Rect& m : simState().monitors) {
-        if (x < m.right && x + width > m.left && y < m.bottom && y + height > m.top) return true;
+        if (x < m.right && x + size.width > m.left && y < m.bottom && y + size.height > m.top)
+            return true;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 // conversion, the mouse capture and the report of the pointer leaving.
 #include <array>
 
+#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/win32/key_state.h"
@@ -102,10 +103,15 @@ bool onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return keyMessage(m);
 }
 
+// The position goes on in the note's pixels; the screen position, whose steps move the window,
+// stays in screen pixels.
 void onPointerMove(HWND window, LPARAM lParam) {
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    const WindowInstance* w = instanceOf(window);
+    int scale = w ? w->scale.load() : 1;
+    int noteX = noteFromClient(at.x, scale), noteY = noteFromClient(at.y, scale);
     MapWindowPoints(window, nullptr, &at, 1);
-    if (pointerMoved(LOWORD(lParam), HIWORD(lParam), at.x, at.y)) requestLeaveReport(window);
+    if (pointerMoved(noteX, noteY, at.x, at.y)) requestLeaveReport(window);
 }
 
 void onPress(HWND window, int bit, bool doubleClick) {

@@ -1,5 +1,7 @@
-// Monitors and layered windows, through functions that older systems lack: each is looked up
-// in USER32 at run time and skipped, with the primary screen as the fallback, when missing.
+// Monitors, layered windows and DPI awareness, through functions that older systems lack: each
+// is looked up in USER32 (or SHCORE) at run time and skipped, with the primary screen or the
+// system's DPI as the fallback, when missing.
+#include "display/display_scale.h"
 #include "display/win32/win32_window.h"
 #include "display/window.h"
 
@@ -9,12 +11,64 @@ using MonitorFromPointFn = HMONITOR(WINAPI*)(POINT, DWORD);
 using MonitorFromRectFn = HMONITOR(WINAPI*)(LPCRECT, DWORD);
 using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, LPMONITORINFO);
 using SetLayeredWindowAttributesFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
+using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(HANDLE);
+using SetProcessDpiAwarenessFn = HRESULT(WINAPI*)(int);
+using SetProcessDPIAwareFn = BOOL(WINAPI*)();
+using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+using GetDpiForSystemFn = UINT(WINAPI*)();
+
+// The awareness contexts of SetProcessDpiAwarenessContext, by their documented values.
+const HANDLE PerMonitorAwareV2 = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4));
+const HANDLE PerMonitorAware = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-3));
+constexpr int ProcessPerMonitorDpiAware = 2;   // of SetProcessDpiAwareness
+constexpr int EffectiveDpi = 0;                // MDT_EFFECTIVE_DPI of GetDpiForMonitor
+constexpr HRESULT AccessDenied = static_cast<HRESULT>(0x80070005);
+
+template <typename Fn>
+Fn lookUp(HMODULE module, const char* name) {
+    FARPROC proc = module ? GetProcAddress(module, name) : nullptr;
+    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+}
 
 template <typename Fn>
 Fn user32(const char* name) {
-    HMODULE user = GetModuleHandleA("user32.dll");
-    FARPROC proc = user ? GetProcAddress(user, name) : nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
+    return lookUp<Fn>(GetModuleHandleA("user32.dll"), name);
+}
+
+// SHCORE came with version 6.3; loaded once and kept for the process.
+template <typename Fn>
+Fn shcore(const char* name) {
+    static const HMODULE module = LoadLibraryA("shcore.dll");
+    return lookUp<Fn>(module, name);
+}
+
+// True when the awareness is set now or was set before (by the manifest): later calls would
+// only be refused, or on some systems lower it.
+bool setAwarenessContext(HANDLE context) {
+    static const auto set =
+        user32<SetProcessDpiAwarenessContextFn>("SetProcessDpiAwarenessContext");
+    return set && (set(context) || GetLastError() == ERROR_ACCESS_DENIED);
+}
+
+bool setPerMonitorAwareness() {
+    static const auto set = shcore<SetProcessDpiAwarenessFn>("SetProcessDpiAwareness");
+    if (!set) return false;
+    HRESULT result = set(ProcessPerMonitorDpiAware);
+    return SUCCEEDED(result) || result == AccessDenied;
+}
+
+void setSystemAwareness() {
+    static const auto set = user32<SetProcessDPIAwareFn>("SetProcessDPIAware");
+    if (set) set();
+}
+
+int systemDpi() {
+    static const auto forSystem = user32<GetDpiForSystemFn>("GetDpiForSystem");
+    if (forSystem) return static_cast<int>(forSystem());
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : BaseDpi;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi;
 }
 
 RECT primaryScreen() {
@@ -55,9 +109,31 @@ bool setColourKey(HWND window, COLORREF key) {
     return setAttributes && setAttributes(window, key, 0, LWA_COLORKEY);
 }
 
+// The size is the note's; the window covers it enlarged by its scale.
 bool anyMonitorShows(int x, int y, int width, int height) {
     static const auto fromRect = user32<MonitorFromRectFn>("MonitorFromRect");
-    RECT r{x, y, x + width, y + height};
+    ScaledSize size = scaledSize(width, height, currentScale());
+    RECT r{x, y, x + size.width, y + size.height};
     if (fromRect) return fromRect(&r, MONITOR_DEFAULTTONULL) != nullptr;
     return overlaps(r, primaryScreen());
+}
+
+// The newest kind of awareness the system has: per monitor (v2, then v1), else system-wide.
+void becomeDpiAware() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (setAwarenessContext(PerMonitorAwareV2) || setAwarenessContext(PerMonitorAware) ||
+        setPerMonitorAwareness()) {
+        return;
+    }
+    setSystemAwareness();
+}
+
+int monitorDpi(HMONITOR monitor) {
+    static const auto forMonitor = shcore<GetDpiForMonitorFn>("GetDpiForMonitor");
+    UINT x = 0, y = 0;
+    if (monitor && forMonitor && SUCCEEDED(forMonitor(monitor, EffectiveDpi, &x, &y)) && x > 0)
+        return static_cast<int>(x);
+    return systemDpi();
 }

@@ -26,6 +26,10 @@ struct WindowInstance {
     BOOL screenSaverWas = FALSE;        // the screen-saver setting found at the open
     BITMAPINFO bitmap{};                // 32-bit, top row first; height set per transfer
     std::vector<std::uint32_t> shown;   // pixels as passed to the window: top byte cleared
+    // Screen pixels per note pixel, from the monitor's DPI; set by the window thread, read by
+    // the application thread for the size of the window on the desktop.
+    std::atomic<int> scale{1};
+    std::vector<std::uint32_t> enlarged;   // a band of `shown` at the scale, when above 1
 };
 
 // ---- The window thread (window.cpp).
@@ -35,6 +39,12 @@ HWND currentWindow();
 // Copies pixel rows first..last of the screen to the window in one transfer. Screen lock held.
 void copyRows(WindowInstance& w, HDC dc, int first, int last);
 void copyWholeImage(WindowInstance& w, HDC dc);
+// Takes a new scale: the enlarged transfer buffer follows it. Window thread, screen lock held.
+void takeScale(WindowInstance& w, int scale);
+// The window's outer size at a scale: the scaled client area grown by the frame of its style.
+SIZE outerSize(const WindowInstance& w, int scale);
+// The open window's scale; 1 without a window. Application thread.
+int currentScale();
 
 // ---- The window procedure (window_proc.cpp).
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -74,3 +84,7 @@ HMONITOR monitorUnderPointer();
 POINT centredOn(HMONITOR monitor, int outerWidth, int outerHeight);
 // SetLayeredWindowAttributes in colour-key mode; false when the system has none.
 bool setColourKey(HWND window, COLORREF key);
+// Makes the process DPI-aware, per monitor where the system can, before its first window.
+void becomeDpiAware();
+// The monitor's dots per inch; the system's where the system has no per-monitor value.
+int monitorDpi(HMONITOR monitor);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/platform.h"
@@ -191,18 +192,15 @@ HWND createWindow(WindowInstance& w) {
     // Topmost from the first moment it is seen, not a few milliseconds later.
     DWORD exStyle = ((w.flags & MaskShaped) ? WS_EX_LAYERED : 0) |
                     ((w.flags & StayOnTop) ? WS_EX_TOPMOST : 0);
-    RECT outer{0, 0, w.width, w.height};
-    AdjustWindowRect(&outer, style, FALSE);
-    int outerWidth = outer.right - outer.left;
-    int outerHeight = outer.bottom - outer.top;
     // Found here rather than on the application thread: asking for the pointer is what first
     // ties a thread to the display, which is slow, and only this thread needs the display.
     w.monitor = monitorUnderPointer();
-    POINT at = centredOn(w.monitor, outerWidth, outerHeight);
+    takeScale(w, displayScale(monitorDpi(w.monitor)));
+    SIZE outer = outerSize(w, w.scale);
+    POINT at = centredOn(w.monitor, outer.cx, outer.cy);
     displayState().input.active = true;
     return CreateWindowExA(exStyle, ClassName, w.title, style | WS_VISIBLE, at.x, at.y,
-                           outerWidth, outerHeight, nullptr, nullptr, GetModuleHandleA(nullptr),
-                           &w);
+                           outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr), &w);
 }
 
 // Screen lock held. False when the window cannot be had.
@@ -294,12 +292,38 @@ void copyRows(WindowInstance& w, HDC dc, int first, int last) {
     const std::uint32_t* from = screen->pixels() + offset;
     std::uint32_t* to = w.shown.data() + offset;
     for (std::size_t i = 0; i < count; ++i) to[i] = from[i] & ShownBits;
-    w.bitmap.bmiHeader.biHeight = -rows;
-    SetDIBitsToDevice(dc, 0, first, w.width, rows, 0, 0, 0, rows, to, &w.bitmap,
-                      DIB_RGB_COLORS);
+    // Above scale 1 the band goes enlarged, every pixel as a block of scale x scale.
+    const int s = w.scale;
+    const std::uint32_t* band = to;
+    if (s > 1) {
+        enlargePixels(to, w.width, rows, s, w.enlarged.data());
+        band = w.enlarged.data();
+    }
+    w.bitmap.bmiHeader.biWidth = w.width * s;
+    w.bitmap.bmiHeader.biHeight = -rows * s;
+    SetDIBitsToDevice(dc, 0, first * s, w.width * s, rows * s, 0, 0, 0, rows * s, band,
+                      &w.bitmap, DIB_RGB_COLORS);
 }
 
 void copyWholeImage(WindowInstance& w, HDC dc) { copyRows(w, dc, 0, w.height - 1); }
+
+void takeScale(WindowInstance& w, int scale) {
+    w.scale = scale;
+    std::size_t pixels = static_cast<std::size_t>(w.width) * w.height;
+    w.enlarged.assign(scale > 1 ? pixels * scale * scale : 0, 0);
+}
+
+SIZE outerSize(const WindowInstance& w, int scale) {
+    ScaledSize client = scaledSize(w.width, w.height, scale);
+    RECT outer{0, 0, client.width, client.height};
+    AdjustWindowRect(&outer, styleFor(w.flags), FALSE);
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+int currentScale() {
+    const auto& open = layer().open;
+    return open ? open->scale.load() : 1;
+}
 
 HWND currentWindow() {
     const auto& open = layer().open;
@@ -315,6 +339,7 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
     makeFreshScreen(width, height);
     WindowLayer& l = layer();
     if (l.title.empty()) l.title = programTitle();
+    becomeDpiAware();
     auto w = newInstance(width, height, depth, flags);
     keepScreenSaverOff(*w);
     startInputAfresh();

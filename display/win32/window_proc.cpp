@@ -1,8 +1,16 @@
 // The window procedure. It only dispatches: input messages go to the input layer, the rest to
 // one small handler each. It runs on the window thread with the screen lock held.
+#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
 
 namespace {
 
@@ -47,6 +55,25 @@ void onActivate(WindowInstance& w, WPARAM wParam) {
     onActivationChange(w.window, active, minimized);
 }
 
+// Asked before a move to a monitor of another DPI: the size there is the note's at that scale,
+// so the place the system then suggests fits the window exactly.
+LRESULT onGetDpiScaledSize(WindowInstance& w, WPARAM dpi, LPARAM lParam) {
+    *reinterpret_cast<SIZE*>(lParam) = outerSize(w, displayScale(LOWORD(dpi)));
+    return TRUE;
+}
+
+// The window is now on a monitor of another DPI: it takes that monitor's scale at the place
+// the system suggests, and shows the whole note again at the new size.
+LRESULT onDpiChanged(WindowInstance& w, WPARAM dpi, LPARAM lParam) {
+    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+    takeScale(w, displayScale(LOWORD(dpi)));
+    SIZE outer = outerSize(w, w.scale);
+    SetWindowPos(w.window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    markScreenChanged();
+    return 0;
+}
+
 LRESULT onSetCursor() {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     return TRUE;
@@ -85,6 +112,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DISPLAYCHANGE: return onDisplayChange(*w);
     case WM_ACTIVATE: onActivate(*w, wParam); break;
     case WM_SETCURSOR: return onSetCursor();
+    case WM_GETDPISCALEDSIZE: return onGetDpiScaledSize(*w, wParam, lParam);
+    case WM_DPICHANGED: return onDpiChanged(*w, wParam, lParam);
     case WM_QUERYENDSESSION: return onQueryEndSession();
     case WM_ENDSESSION: return onEndSession(*w, wParam);
     case WM_CLOSE: return 0;   // the window is the application's to close

@@ -11,7 +11,8 @@
 //     Opens the note's window through the display layer, lets it settle, and prints one cell
 //     COUNT times, each time in a new colour, with pauses of various length between; prints
 //     "print MS" for each: from the print to the cell's colour on the screen ("print lost" when
-//     it never shows).
+//     it never shows). At a display scale above 1 the cell's pixel is read where the window
+//     shows it enlarged.
 //     First come "through-mask RRGGBB", what the screen shows of a cell in the mask colour (the
 //     desktop behind the window when the screen is read where X shows it, the mask colour
 //     itself when the read comes from the window's own pixels), and "read MS", the mean time
@@ -200,7 +201,13 @@ int printRuns(int count) {
     openPaperWindow();
     int x = 0, y = 0;
     readWindowPos(x, y);
-    ScreenRect dot(x + (ProbeCol - 1) * 8 + 4, y + (ProbeRow - 1) * 16 + 8, 1, 1);
+    // On a high-DPI screen the window shows each pixel as a block: the dot is where it lands.
+    RECT shown{};
+    GetWindowRect(FindWindowA("vintu", nullptr), &shown);
+    int scale = (shown.right - shown.left) / Width;
+    if (scale < 1) scale = 1;
+    ScreenRect dot(x + ((ProbeCol - 1) * 8 + 4) * scale, y + ((ProbeRow - 1) * 16 + 8) * scale,
+                   1, 1);
     auto shows = [](Colour colour) {
         return [colour](const ScreenRect& r) { return r.first() == colour; };
     };

@@ -7,12 +7,18 @@
 //         mask    paper with cells in the mask colour (any top byte) and in near misses
 //         reopen  the chars picture, then a second openWindow, which leaves a blank window
 //         paper   the note's window sequence: 16 lines of 28 blanks in ink on paper
+//         dpi     the chars picture, then the system's news of a move to a monitor of 192 DPI,
+//                 with (100, 50) as the suggested place
 //   FLAGS the window flags of openWindow (16, or 48 for always on top)
 // The Windows build keeps its window until Esc is held (at most a minute); the native build
 // writes OUT.ppm and ends.
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "display/cell_screen.h"
 #include "display/input.h"
@@ -93,6 +99,23 @@ void drawPaper() {
     for (int row = 1; row <= Rows; ++row) printText(std::string(Cols, ' '), true);
 }
 
+// The suggested place; its size is not the window's at 192 DPI, which keeps its own.
+constexpr int SuggestedLeft = 100, SuggestedTop = 50;
+constexpr int ChangedDpi = 192;
+
+void changeDpi() {
+#ifdef _WIN32
+    RECT suggested{SuggestedLeft, SuggestedTop, SuggestedLeft + 336, SuggestedTop + 384};
+    if (HWND window = FindWindowA("vintu", nullptr)) {
+        SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(ChangedDpi, ChangedDpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+    }
+#else
+    sim::changeDpi(ChangedDpi, sim::Rect{SuggestedLeft, SuggestedTop, SuggestedLeft + 336,
+                                         SuggestedTop + 384});
+#endif
+}
+
 void openNoteWindow(int flags) {
     openWindow(Cols * 8, Rows * 16, 32, 0, flags, 0);
     setTextGrid(Cols, Rows);
@@ -110,6 +133,7 @@ void draw(const std::string& mode, int flags) {
     }
     drawChars();
     if (mode == "reopen") openWindow(Cols * 8, Rows * 16, 32, 0, flags, 0);
+    if (mode == "dpi") changeDpi();
 }
 
 }  // namespace

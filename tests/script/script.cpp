@@ -186,6 +186,7 @@ Outcome play(const std::vector<Step>& steps, const RunOptions& run) {
     sim::reset();
     setenv("appdata", run.appdata.c_str(), 1);
     if (run.clipboard) sim::setClipboardUtf8(*run.clipboard);
+    sim::setMonitorDpi(0, run.dpi);
     Player player(steps, run, outcome);
     sim::onPause([&player](int ms) { player.atPause(ms); });
     try {

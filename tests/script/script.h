@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "display/cell_screen.h"
+#include "display/display_scale.h"
 
 namespace script {
 
@@ -36,6 +37,7 @@ std::optional<std::vector<Step>> parseScript(std::istream& in);
 struct RunOptions {
     std::string appdata{};                 // the folder of the data file
     std::optional<std::string> clipboard{};  // offered before the start, UTF-8
+    int dpi = BaseDpi;                     // of the stand-in's monitor, before the start
     // Called once when the steps are done (or the note ended before), before Esc.
     std::function<void()> whenDone{};
     // Called at the end of every pass, with its number from 1, before the next input.

@@ -1,12 +1,14 @@
-// vintu-script --appdata DIR [--clip TEXT] [--screen OUT.ppm] [--cells OUT.txt]
+// vintu-script --appdata DIR [--clip TEXT] [--dpi N] [--screen OUT.ppm] [--cells OUT.txt]
 //              [--clip-out OUT.txt] SCRIPT
 //
-// Runs the note on the stand-in window with the script's input, one line a pass. When the
+// Runs the note on the stand-in window with the script's input, one line a pass, on a monitor
+// of --dpi dots per inch (96 unless given; the screen is the note's own pixels at any). When the
 // lines are done it writes --screen (the window's pixels, binary PPM) and --cells (16 lines of
 // 28 records code:foreground:background in hex), then presses Esc as a person does, unless the
 // note has ended, and writes --clip-out (the clipboard, UTF-8). DIR/_vintu_.dat is then as the
 // note leaves it. Exit code 0 when the note ended normally, 1 when it did not, 2 for a usage or
 // script error.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -21,7 +23,8 @@ constexpr int UsageError = 2;
 
 // The options that take a value, and the value each was given.
 using Options = std::map<std::string, std::string>;
-const char* const OptionNames[] = {"--appdata", "--clip", "--screen", "--cells", "--clip-out"};
+const char* const OptionNames[] = {"--appdata", "--clip", "--dpi", "--screen", "--cells",
+                                   "--clip-out"};
 
 bool knownOption(const std::string& arg) {
     for (const char* name : OptionNames)
@@ -56,8 +59,8 @@ int main(int argc, char** argv) {
     Options options;
     std::string scriptPath;
     if (!parseArgs(argc, argv, options, scriptPath)) {
-        std::cerr << "usage: vintu-script --appdata DIR [--clip TEXT] [--screen OUT.ppm] "
-                     "[--cells OUT.txt] [--clip-out OUT.txt] SCRIPT\n";
+        std::cerr << "usage: vintu-script --appdata DIR [--clip TEXT] [--dpi N] "
+                     "[--screen OUT.ppm] [--cells OUT.txt] [--clip-out OUT.txt] SCRIPT\n";
         return UsageError;
     }
     std::ifstream in(scriptPath, std::ios::binary);
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     }
     script::RunOptions run{.appdata = options["--appdata"]};
     if (options.count("--clip")) run.clipboard = options["--clip"];
+    if (options.count("--dpi")) run.dpi = std::atoi(options["--dpi"].c_str());
     run.whenDone = [&options] { writeScreen(options); };
     script::Outcome outcome = script::play(*steps, run);
     if (auto it = options.find("--clip-out"); it != options.end()) writeText(it->second, outcome.clipboard);
