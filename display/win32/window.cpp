@@ -4,8 +4,9 @@
 // window or given up. From then on the window thread loops over refresh cycles: with the screen
 // lock held it copies the band of changed pixel rows, handles every waiting message and
 // refreshes the held keys; then it sleeps until the application draws, a message arrives or
-// the window closes. Only while the held-key table holds a key down does it also look again
-// every 10 ms, so that a key let go without a message of its own still reads as up.
+// the window closes. Only while the held-key table holds a key down, or rows are left to show,
+// does it also look again every 10 ms, so that a key let go without a message of its own still
+// reads as up.
 #include <process.h>
 
 #include <algorithm>
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr char ClassName[] = "vintu";
-constexpr DWORD HeldKeyLookMs = 10;
+constexpr DWORD LookAgainMs = 10;
 // After a wake-up the thread lets the drawing that woke it run on for this long, so that a
 // redraw made of many small prints reaches the window in one transfer.
 constexpr DWORD SettleMs = 1;
@@ -238,15 +239,15 @@ void handleWaitingMessages() {
     }
 }
 
-// How long the thread may sleep after a cycle. Not at all when its own messages left rows to
-// show (an activation redraws the window); only until the next look while a key is held;
-// otherwise until it is woken. Screen lock held.
+// How long the thread may sleep after a cycle: until it is woken, or until the next look while
+// its own messages have left rows to show (an activation redraws the window) or a key is held.
+// Screen lock held.
 DWORD nextWaitMs() {
     const DisplayState& d = displayState();
-    if (d.screen && d.screen->hasChangedRows()) return 0;
+    if (d.screen && d.screen->hasChangedRows()) return LookAgainMs;
     const auto& held = d.input.held;
     const bool keyDown = std::any_of(held.begin(), held.end(), [](auto down) { return down; });
-    return d.input.active && keyDown ? HeldKeyLookMs : INFINITE;
+    return d.input.active && keyDown ? LookAgainMs : INFINITE;
 }
 
 // The held keys are read after the messages, so a key pressed in this cycle counts at once
