@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/key_codes.h"
 #include "app/note_file.h"
 #include "app/placement.h"
 #include "app/selection.h"
@@ -15,8 +16,6 @@ constexpr int WindowDepth = 32;
 constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys
 constexpr int EscScanCode = 1;
 constexpr int KeyDown = 0x8000;
-constexpr char CtrlC = 3, CtrlV = 22;
-constexpr char CtrlInsertCode = char(146), InsertCode = 'R';
 
 int held(int virtualKey) { return (keyState(virtualKey) & KeyDown) ? 1 : 0; }
 
@@ -31,21 +30,21 @@ struct KeyTest {
     void (*act)(AppState&);
 };
 constexpr KeyTest TwoByteTests[] = {
-    {59, showHelpPage},       // F1
-    {60, switchToOrdinary},   // F2
-    {61, switchToOnTop},      // F3
-    {134, undoOne},           // F12
-    {146, copyMarks},         // Ctrl+Insert, Ctrl+C
-    {82, pasteKey},           // Insert, Ctrl+V: pastes with Shift held
-    {71, toggleCounter},      // Home
-    {73, pageUp},             // Page Up
-    {81, pageDown},           // Page Down
-    {115, caretLeft},         // Ctrl+Left
-    {116, caretRight},        // Ctrl+Right
-    {75, caretLeft},          // Left
-    {77, caretRight},         // Right
-    {72, caretUp},            // Up, and a left move that wrapped
-    {80, caretDown},          // Down, and a right move that wrapped
+    {key::F1, showHelpPage},
+    {key::F2, switchToOrdinary},
+    {key::F3, switchToOnTop},
+    {key::F12, undoOne},
+    {key::CtrlInsert, copyMarks},   // and Ctrl+C
+    {key::Insert, pasteKey},        // and Ctrl+V: pastes with Shift held
+    {key::Home, toggleCounter},
+    {key::PageUp, pageUp},
+    {key::PageDown, pageDown},
+    {key::CtrlLeft, caretLeft},
+    {key::CtrlRight, caretRight},
+    {key::Left, caretLeft},
+    {key::Right, caretRight},
+    {key::Up, caretUp},             // and a left move that wrapped: Left comes before Up
+    {key::Down, caretDown},         // and a right move that wrapped: Right comes before Down
 };
 
 void runTwoByteTests(AppState& s) {
@@ -67,8 +66,8 @@ void handleKey(AppState& s) {
     s.prevCaretRow = s.caretRow;
     s.shiftHeld = held(ShiftKey);
     s.ctrlHeld = held(CtrlKey);
-    if (s.key == KeyString(1, CtrlC)) s.key += CtrlInsertCode;
-    if (s.key == KeyString(1, CtrlV)) s.key += InsertCode;
+    if (s.key == KeyString(1, key::CtrlC)) s.key += char(key::CtrlInsert);
+    if (s.key == KeyString(1, key::CtrlV)) s.key += char(key::Insert);
     if (s.key.size() == 2) runTwoByteTests(s);
     else typeKey(s);
     redrawPage(s);
@@ -77,25 +76,45 @@ void handleKey(AppState& s) {
     drainKeys();
 }
 
-// One pass of the poll loop; false when the loop ends.
-bool pollPass(AppState& s) {
+// The pass's input: the key, Shift right after it, the mouse buttons, of which the right one
+// stands for a key.
+void pollInput(AppState& s) {
     s.key = pollKey();
     sleepMs(3);
     s.shiftAtPoll = keyState(ShiftKey) & KeyDown;
     int x, y, wheel, clip;
     readMouse(x, y, wheel, s.mouseButtons, clip);
     rightButtonToggle(s);
-    if (!s.key.empty()) handleKey(s);
+}
+
+// The status row is drawn away from the page, so the text cursor is kept across it.
+void saveCursor(AppState& s) {
     s.savedCursorCol = cursorCol();
     s.savedCursorRow = cursorRow();
+}
+
+void restoreCursor(const AppState& s) { locate(s.savedCursorRow, s.savedCursorCol); }
+
+// Esc ends the loop only while it is held at the end of a pass; a key that set another
+// RunState (a reopen, a copy that quits) ends it in any case.
+bool loopGoesOn(const AppState& s) { return s.RunState == RunQuit && !isKeyHeld(EscScanCode); }
+
+}  // namespace
+
+bool pollPass(AppState& s) {
+    pollInput(s);
+    if (!s.key.empty()) handleKey(s);
+    saveCursor(s);
     drawStatusRow(s);
-    if (middleButtonQuit(s)) return false;
-    locate(s.savedCursorRow, s.savedCursorCol);
+    if (middleButtonQuit(s)) return false;   // at once: this pass neither moves nor saves
+    restoreCursor(s);
     dragStep(s);
     savePageText(s);
     sleepMs(5);
-    return s.RunState == RunQuit && !isKeyHeld(EscScanCode);
+    return loopGoesOn(s);
 }
+
+namespace {
 
 // Opens the window with the flags, paints it as blank paper and shows the page last shown.
 void openNoteWindow(AppState& s, int flags) {

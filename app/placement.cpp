@@ -1,10 +1,9 @@
 #include "app/placement.h"
 
+#include "app/key_codes.h"
 #include "display/window.h"
 
 namespace {
-
-constexpr char F2Code = 60;   // F3 is 61: 62 - topMode picks the other mode's key
 
 void moveBy(AppState& s, int dx, int dy) {
     readWindowPos(s.winX, s.winY);
@@ -17,7 +16,8 @@ void moveBy(AppState& s, int dx, int dy) {
 
 void rightButtonToggle(AppState& s) {
     if (s.mouseButtons != 2) return;
-    s.key = KeyString{' ', static_cast<char>(F2Code + 2 - s.topMode)};
+    const unsigned char other = s.topMode == 2 ? key::F2 : key::F3;
+    s.key = KeyString{' ', static_cast<char>(other)};
 }
 
 void switchToOrdinary(AppState& s) {

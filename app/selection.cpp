@@ -8,14 +8,6 @@
 
 namespace {
 
-// Keeps the cell's own background unless it is an old caret, which goes back to paper. This
-// runs after the mark of the previous caret cell, so a cell whose caret colours were printed
-// over by the key (a typed cell) keeps the paper it was typed on.
-void keepBackground(int col, int row) {
-    Colour background = cellColour(col, row);
-    if (background != TextColour) setColour(std::nullopt, background);
-}
-
 bool isPrevCaret(const AppState& s, int col, int row) {
     return col == s.prevCaretCol && row == s.prevCaretRow;
 }
@@ -23,15 +15,25 @@ bool isPrevCaret(const AppState& s, int col, int row) {
 void redrawCell(const AppState& s, int col, int row) {
     locate(row, col);
     if (row == 1) setColour(StatusColour, std::nullopt);
-    if (s.shiftHeld && isPrevCaret(s, col, row)) setColour(std::nullopt, ShiftMarkColour);
-    if (s.shiftHeld) keepBackground(col, row);
-    if (s.ctrlHeld && isPrevCaret(s, col, row)) setColour(std::nullopt, CtrlMarkColour);
-    if (s.ctrlHeld) keepBackground(col, row);
+    setColour(std::nullopt, redrawnBackground(cellColour(col, row), s.shiftHeld, s.ctrlHeld,
+                                              isPrevCaret(s, col, row)));
     printText(std::string(1, static_cast<char>(cellChar(col, row))));
     setColour(std::nullopt, PaperColour);
 }
 
 }  // namespace
+
+// With Shift or Ctrl held a cell keeps its own background unless it shows the caret's colours:
+// there the cell the caret stood on before the key takes the mark of the held modifier (Ctrl's
+// when both are held), and an older caret goes back to the paper in force. So a cell whose caret
+// colours the key printed over (a typed cell) keeps the paper it was typed on.
+std::optional<Colour> redrawnBackground(Colour cellBackground, bool shiftHeld, bool ctrlHeld,
+                                        bool prevCaret) {
+    if (!shiftHeld && !ctrlHeld) return std::nullopt;
+    if (cellBackground != TextColour) return cellBackground;
+    if (!prevCaret) return std::nullopt;
+    return ctrlHeld ? CtrlMarkColour : ShiftMarkColour;
+}
 
 // Rows 15 up to 1, each left to right. Without Shift or Ctrl every background ends as paper.
 void redrawPage(AppState& s) {

@@ -2,6 +2,7 @@
 // every key that applies and clears the marks.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/app_state.h"
@@ -9,6 +10,10 @@
 // After every key: reprints rows 15 up to 1; with Shift or Ctrl held at the key it marks the
 // cell the caret stood on before the key and keeps the other marks, otherwise it wipes them.
 void redrawPage(AppState& s);
+// The background redrawPage gives a cell that shows cellBackground; none where it keeps the
+// paper in force. prevCaret: the caret stood on the cell before the key.
+std::optional<Colour> redrawnBackground(Colour cellBackground, bool shiftHeld, bool ctrlHeld,
+                                        bool prevCaret);
 // After drawCaret, for every key: with Shift held CopyText becomes the marked characters of
 // the page; with Ctrl held the same without outer blanks, and ctrlMarked follows Ctrl.
 void collectMarks(AppState& s);

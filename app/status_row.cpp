@@ -8,6 +8,11 @@ namespace {
 constexpr int StatusRow = 1;
 constexpr int MarkCols[] = {2, 27};   // the on-top marks
 constexpr int CounterCol = 13;        // a blank, the page number's digits, a blank
+// The blanks over a hidden counter, from column 13. The counter is printNumber's blank, the
+// digits and a trailing blank, so six blanks wipe a page number of up to five digits. Home
+// blanks five at once (up to four digits); the pass's six follow in the same pass.
+constexpr int PassBlanks = 6;
+constexpr int HomeBlanks = 5;
 
 // The help page, rows 2 to 15 from column 1, in code page 437: 0x89 is e with diaeresis, and
 // the caret starts on the 0xFF before "Esc". Each line's text proper fills columns 3 to 26.
@@ -60,7 +65,7 @@ void drawStatusRow(AppState& s) {
         printCounter(s);
         setColour(TextColour, std::nullopt);
     } else {
-        blankCounter(6);
+        blankCounter(PassBlanks);
     }
 }
 
@@ -68,7 +73,7 @@ void drawStatusRow(AppState& s) {
 void toggleCounter(AppState& s) {
     s.counterShown = 1 - s.counterShown;
     if (s.counterShown == 1) printCounter(s);
-    else blankCounter(5);
+    else blankCounter(HomeBlanks);
 }
 
 void printHelpPage(AppState& s) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "app/key_codes.h"
 #include "app/screen_guard.h"
 
 namespace {
 
-constexpr char Backspace = 8, Enter = 13, Esc = 27;
 constexpr std::size_t UndoLimit = 256;
 
 void locateCaret(const AppState& s) { locate(s.caretRow, s.caretCol); }
@@ -36,13 +36,13 @@ void eraseBack(AppState& s) {
 // screen prints them (never below the bottom row), and the caret advances one cell.
 void typeKey(AppState& s) {
     const char byte = s.key[0];
-    if (byte == Backspace) eraseBack(s);
-    if (byte == Enter) {
+    if (byte == key::Backspace) eraseBack(s);
+    if (byte == key::Enter) {
         s.caretRow = std::min(s.caretRow + 1, PageLastRow);
         s.caretCol = PageFirstCol;
     }
     locateCaret(s);
-    if (byte != Enter && byte != Esc && byte != Backspace) {
+    if (byte != key::Enter && byte != key::Esc && byte != key::Backspace) {
         recordUndo(s);
         printWithinScreen(std::string(1, byte));
         ++s.caretCol;
@@ -51,17 +51,18 @@ void typeKey(AppState& s) {
 }
 
 // The caret runs through the page as one ring: a left or right move past a line's end becomes
-// "HH" or "PP", which the Up or Down test that follows takes to the row above or below.
+// the key Up or Down ("HH" or "PP"), whose test follows in the table and takes the caret to
+// the row above or below.
 void caretLeft(AppState& s) {
     if (--s.caretCol >= PageFirstCol) return;
     s.caretCol = PageLastCol;
-    s.key = "HH";
+    s.key = KeyString(2, char(key::Up));
 }
 
 void caretRight(AppState& s) {
     if (++s.caretCol <= PageLastCol) return;
     s.caretCol = PageFirstCol;
-    s.key = "PP";
+    s.key = KeyString(2, char(key::Down));
 }
 
 void caretUp(AppState& s) {

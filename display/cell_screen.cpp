@@ -116,7 +116,7 @@ void CellScreen::printNumber(double value, bool newline) {
     printText(number.front() == '-' ? number : std::string_view(text, number.size() + 1), newline);
 }
 
-// One print: an owed scroll first, then the bytes, then the end-of-print rules.
+// One print: an owed scroll first, then the bytes, then the end-of-print rule.
 void CellScreen::printOne(std::string_view bytes) {
     if (scrollPending_) {
         scrollPending_ = false;
@@ -125,7 +125,6 @@ void CellScreen::printOne(std::string_view bytes) {
         scrollUp(1);
     }
     PendingRun run;
-    bool movedAfterRun = false;   // matters only when no printable byte followed the move
     for (const char ch : bytes) {
         const auto code = static_cast<std::uint8_t>(ch);
         if (code == Bell) {
@@ -135,29 +134,30 @@ void CellScreen::printOne(std::string_view bytes) {
         } else if (code == Backspace || code == LineFeed || code == Return) {
             writeRun(run);
             moveByControl(code);
-            movedAfterRun = true;
+            scrollIfBelowGrid();
         } else {
             addToRun(run, code);
         }
     }
-    finishPrint(run, movedAfterRun);
+    finishPrint(run);
 }
 
-// A print that ends just past the bottom-right cell owes its scroll to the next print; any
-// other print that leaves the cursor below the bottom row scrolls at once.
-void CellScreen::finishPrint(PendingRun& run, bool movedAfterRun) {
-    if (run.length > 0) {
-        writeRun(run);
-    } else if (movedAfterRun && row_ > rows_) {
-        scrollUp(row_ - rows_);
-    }
+// A print that ends just past the bottom-right cell owes its scroll to the next print, so the
+// cursor stays on that cell until then.
+void CellScreen::finishPrint(PendingRun& run) {
+    writeRun(run);
     if (row_ == rows_ + 1 && col_ == 1) {
         scrollPending_ = true;
         row_ = rows_;
         col_ = cols_;
-    } else if (row_ > rows_) {
-        scrollUp(row_ - rows_);
     }
+}
+
+// The one scroll rule: a cursor below the bottom row scrolls the grid up until it stands on
+// the bottom row. It runs after every control and before every piece of a run, so only a run
+// that ends past the bottom-right cell leaves the cursor below the grid.
+void CellScreen::scrollIfBelowGrid() {
+    if (row_ > rows_) scrollUp(row_ - rows_);
 }
 
 void CellScreen::addToRun(PendingRun& run, std::uint8_t code) {
@@ -187,7 +187,7 @@ void CellScreen::writeRun(PendingRun& run) {
     int left = run.length;
     while (left > 0) {
         const int piece = std::min(left, cols_ - col_ + 1);
-        if (row_ > rows_) scrollUp(row_ - rows_);
+        scrollIfBelowGrid();
         drawPiece(bytes, piece);
         col_ += piece;
         if (col_ > cols_) {

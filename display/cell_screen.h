@@ -68,7 +68,8 @@ private:
     };
 
     void printOne(std::string_view bytes);
-    void finishPrint(PendingRun& run, bool movedAfterRun);
+    void finishPrint(PendingRun& run);
+    void scrollIfBelowGrid();
     void addToRun(PendingRun& run, std::uint8_t code);
     void addTab(PendingRun& run);
     void moveByControl(std::uint8_t code);

@@ -195,7 +195,10 @@ short keyState(int virtualKey) {
     return simState().keyDown[virtualKey & 0xFF] ? static_cast<short>(0x8000) : 0;
 }
 
-void putClipboardText(const std::string& cp437) { simState().clipboard = utf8FromCp437(cp437); }
+// The system's clipboard text ends at its terminator, so a copy ends at its first code 0.
+void putClipboardText(const std::string& cp437) {
+    simState().clipboard = utf8FromCp437(cp437.substr(0, cp437.find('\0')));
+}
 std::string clipboardText437() { return cp437FromUtf8(simState().clipboard); }
 
 bool claimNoteFile(const std::string&) {

@@ -9,12 +9,20 @@
 #   wait_exit                     E2E_EXIT
 #   wait_window                   E2E_WID (the X window)
 #   window_info / wait_window_info WIN_X WIN_Y WIN_W WIN_H WIN_TOPMOST WIN_COUNT
+#
+# A test waits for what it checks with wait_until (a file's bytes, a window's state, a picture);
+# a fixed pause stays only where it is a person's timing or gives a change that must not come
+# the time to show.
 
 E2E_HELPERS=${E2E_WIN:-}/e2e
 # The class names of the windows the tests look for.
 VINTU_CLASS=${VINTU_CLASS:-vintu}
 BARE_CLASS=vintu_bare_window
 DESKTOP_COLOUR=336699
+# Where the note's window opens: centred on the 1024 x 768 display.
+CENTRE_X=400 CENTRE_Y=256
+# The script files that the scripted runner and the tests here both play.
+SCENARIOS=${E2E_DIR:-}/../scenarios
 
 E2E_LAUNCHES=0
 
@@ -32,6 +40,41 @@ expect_eq() {  # ACTUAL EXPECTED WHAT
 sleep_ms() {  # N
     sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"
 }
+
+# ---- Waiting
+
+wait_until() {  # SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; 1 if it never
+                # did within SECONDS (whole seconds)
+    local now=${EPOCHREALTIME/[.,]/}
+    local deadline=$((now + $1 * 1000000))
+    shift
+    while ! "$@"; do
+        now=${EPOCHREALTIME/[.,]/}
+        if [ "$now" -ge "$deadline" ]; then
+            echo "waited in vain: $*" >&2
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+output_is() {  # EXPECTED COMMAND...: COMMAND prints EXPECTED. COMMAND runs in a subshell:
+               # what it sets (WIN_X and the like) does not reach the caller.
+    [ "$("${@:2}")" = "$1" ]
+}
+
+expect_soon() {  # SECONDS EXPECTED WHAT COMMAND...: expect_eq on COMMAND's output, once it is
+                 # EXPECTED or SECONDS have passed
+    wait_until "$1" output_is "$2" "${@:4}"
+    expect_eq "$("${@:4}")" "$2" "$3"
+}
+
+# The time a change that must not come is given to show: what is absent cannot be waited for.
+give_time() { sleep 0.3; }
+
+# Nothing shows when a note's poll loop starts, so a window just opened is given this long
+# before input it must see: keys that queue up before the first poll are dropped.
+let_the_loop_start() { sleep 0.2; }
 
 # ---- Programs
 
@@ -56,18 +99,16 @@ start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with t
     E2E_PID=$!
     E2E_WINPID=
     echo "$E2E_PID" >>"$E2E_CASE_DIR/pids"
-    local i line
-    for ((i = 0; i < 200; i++)); do
-        line=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
-        if [ -n "$line" ]; then
-            E2E_WINPID=${line#pid }
-            echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
-            return 0
-        fi
-        kill -0 "$E2E_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    fail "could not start $exe"
+    wait_until 10 launcher_done "$out"
+    local line
+    line=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
+    [ -n "$line" ] || fail "could not start $exe"
+    E2E_WINPID=${line#pid }
+    echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
+}
+
+launcher_done() {  # OUT: the launcher wrote the program's pid there, or it ended without
+    [ -n "$(head -n 1 "$1" 2>/dev/null)" ] || ! kill -0 "$E2E_PID" 2>/dev/null
 }
 
 start_vintu() {  # APPDATA: starts build/win/vintu.exe with its data file in APPDATA
@@ -75,16 +116,13 @@ start_vintu() {  # APPDATA: starts build/win/vintu.exe with its data file in APP
 }
 
 wait_exit() {  # [SECONDS=10]: waits for the last started program; its exit code in E2E_EXIT
-    local i steps=$((${1:-10} * 20))
-    for ((i = 0; i < steps; i++)); do
-        kill -0 "$E2E_PID" 2>/dev/null || break
-        sleep 0.05
-    done
-    kill -0 "$E2E_PID" 2>/dev/null && return 1
+    wait_until "${1:-10}" program_ended || return 1
     wait "$E2E_PID"
     E2E_EXIT=$?
     return 0
 }
+
+program_ended() { ! kill -0 "$E2E_PID" 2>/dev/null; }
 
 stop_program() {  # [WINPID=E2E_WINPID]: ends a started program at once
     timeout 10 wine "$E2E_HELPERS/probe.exe" kill "${1:-$E2E_WINPID}" >/dev/null 2>&1
@@ -103,13 +141,12 @@ e2e_sweep() {  # CASE_DIR: ends whatever the case started and left running
 # ---- Windows
 
 wait_window() {  # TITLE [SECONDS=10]: waits until a visible X window has that title
-    local i steps=$((${2:-10} * 20))
-    for ((i = 0; i < steps; i++)); do
-        E2E_WID=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-        [ -n "$E2E_WID" ] && return 0
-        sleep 0.05
-    done
-    return 1
+    wait_until "${2:-10}" find_window "$1"
+}
+
+find_window() {  # TITLE: the newest visible X window of that title in E2E_WID
+    E2E_WID=$(timeout 5 xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+    [ -n "$E2E_WID" ]
 }
 
 window_info() {  # CLASS: what Windows says of the first visible window of that class
@@ -120,22 +157,33 @@ window_info() {  # CLASS: what Windows says of the first visible window of that 
 }
 
 wait_window_info() {  # CLASS [SECONDS=10]
-    local i steps=$((${2:-10} * 10))
-    for ((i = 0; i < steps; i++)); do
-        window_info "$1" && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_until "${2:-10}" window_info "$1"
+}
+
+no_window() {  # CLASS: Windows shows no window of that class
+    ! window_info "$1"
+}
+
+wait_windows_gone() {  # CLASS...: waits until no window of these classes is left
+    local class
+    for class in "$@"; do wait_until 5 no_window "$class"; done
+}
+
+window_place() {  # where Windows says the note's window is, "X Y"
+    window_info "$VINTU_CLASS" && echo "$WIN_X $WIN_Y"
+}
+
+stacking() {  # the note's windows and whether the first is topmost, "COUNT TOPMOST"
+    window_info "$VINTU_CLASS" && echo "$WIN_COUNT $WIN_TOPMOST"
 }
 
 focus_window() {  # WID: activates the window and confirms it has the focus
-    local i
-    for ((i = 0; i < 5; i++)); do
-        timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1
-        [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    wait_until 5 activate_window "$1"
+}
+
+activate_window() {  # WID
+    timeout 3 xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    [ "$(timeout 5 xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
 
 close_window() {  # TITLE: a close request as the system sends it
@@ -149,7 +197,7 @@ start_note() {  # APPDATA: the note up, its window found and focused, its place 
     wait_window vintu || fail "no window titled vintu"
     focus_window "$E2E_WID" || fail "the window takes no focus"
     wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
-    sleep 0.2
+    let_the_loop_start
 }
 
 end_note() {  # Esc as a person presses it; the note must end with exit code 0
@@ -164,16 +212,23 @@ keys() {  # KEY...: xdotool key names, one key after the other, 60 ms apart
 }
 
 hold_key() {  # KEY [MS=100]: down, held, up, as a person presses it
-    timeout 5 xdotool keydown "$1" sleep "$(sleep_arg "${2:-100}")" keyup "$1"
+    timeout 5 xdotool keydown "$1"
+    sleep_ms "${2:-100}"
+    timeout 5 xdotool keyup "$1"
     sleep 0.06
 }
 
 press_escape() { hold_key Escape 100; }
 
-with_modifiers() {  # MODIFIERS KEY: e.g. "shift ctrl" Right; held across the key
+# MODIFIERS KEY: e.g. "shift ctrl" Right, held across the key; "" for none. Escape is held 100 ms,
+# as the note sees it only held.
+with_modifiers() {
     local m args=()
     for m in $1; do args+=(keydown "$m"); done
-    args+=(sleep 0.04 key "$2" sleep 0.04)
+    [ -n "$1" ] && args+=(sleep 0.04)
+    if [ "$2" = Escape ]; then args+=(keydown Escape sleep 0.1 keyup Escape)
+    else args+=(key "$2"); fi
+    [ -n "$1" ] && args+=(sleep 0.04)
     for m in $1; do args+=(keyup "$m"); done
     timeout 5 xdotool "${args[@]}"
     sleep 0.06
@@ -204,64 +259,107 @@ click() {  # BUTTON [X Y]: held 80 ms; X Y in screen pixels, else where the poin
     sleep 0.06
 }
 
-sleep_arg() {  # MS: the same as seconds for sleep
-    printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000))
+# X Y: a left drag as a person makes it, from that screen pixel in ten moves of 5 across and 3
+# down; the button goes up once the note's window (at WIN_X WIN_Y before) has followed them.
+drag_from() {
+    local i to="$((WIN_X + 50)) $((WIN_Y + 30))"
+    move_pointer "$1" "$2"
+    sleep 0.1
+    timeout 5 xdotool mousedown 1
+    sleep 0.1
+    for ((i = 1; i <= 10; i++)); do
+        move_pointer $(($1 + 5 * i)) $(($2 + 3 * i))
+        sleep 0.05
+    done
+    wait_until 3 output_is "$to" window_place
+    timeout 5 xdotool mouseup 1
+}
+
+# START DX DY: the note, started with a fresh data file, opens at START ("X Y W H"); a left drag
+# from DX DY inside its window (drag_from) moves it by 50 across and 30 down, the header keeps
+# the new place, and the next start opens there at the same size.
+expect_drag_kept() {
+    local data
+    data=$(appdata_dir data)
+    start_note "$data"
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$1" "place and size at the start"
+    local moved="$((WIN_X + 50)) $((WIN_Y + 30))" size="$WIN_W $WIN_H"
+    drag_from $((WIN_X + $2)) $((WIN_Y + $3))
+    window_info "$VINTU_CLASS" || fail "the window is gone"
+    expect_eq "$WIN_X $WIN_Y" "$moved" "place after the drag"
+    end_note
+    expect_eq "$(header_place "$data/_vintu_.dat")" "$moved" "place in the header"
+    start_note "$data"
+    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$moved $size" "place and size at the next start"
+    end_note
+}
+
+# X Y TOPMOST: a right click there reopens the note; expects one window, topmost or not, and
+# gives the new one's loop its start. Its place is in WIN_X WIN_Y.
+right_click_reopens() {
+    click right "$1" "$2"
+    wait_until 5 output_is "1 $3" stacking
+    let_the_loop_start   # of the reopened note, which must see the next click
+    wait_window_info "$VINTU_CLASS" || fail "no window after the right click"
+    expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 $3" "windows and topmost"
 }
 
 # play_script FILE: plays a script of the note's scripted runner to the focused window, one line
 # a key, about 60 ms apart: a key name with optional shift+ / ctrl+ in front, "text C",
 # "mouse left|right|middle", "idle N" (N passes of about 9 ms); # starts a comment.
 play_script() {
-    local line chain=()
+    local line words
     while IFS= read -r line || [ -n "$line" ]; do
         line=${line%$'\r'}
         case $line in
-        '' | '#'*) continue ;;
-        'text '*)
-            [ ${#chain[@]} -gt 0 ] && timeout 60 xdotool "${chain[@]}"
-            chain=()
-            type_char "${line#text }"
+        '' | '#'*) ;;
+        'text '*) type_char "${line#text }" ;;
+        *)
+            read -r -a words <<<"$line"
+            case ${words[0]} in
+            mouse) click "${words[1]}" ;;
+            idle) sleep_ms $((words[1] * 9)) ;;
+            *) play_chord "${words[0]}" ;;
+            esac
             ;;
-        *) script_line_args "$line" ;;
         esac
     done <"$1"
-    [ ${#chain[@]} -gt 0 ] && timeout 60 xdotool "${chain[@]}"
     return 0
 }
 
-script_line_args() {  # LINE: appends its xdotool commands to play_script's chain
-    local words
-    read -r -a words <<<"$1"
-    case ${words[0]} in
-    mouse)
-        local b
-        b=$(button_number "${words[1]}")
-        chain+=(mousedown "$b" sleep 0.08 mouseup "$b")
-        ;;
-    idle) chain+=(sleep "$(sleep_arg $((words[1] * 9)))") ;;
-    *) key_chord_args "${words[0]}" ;;
-    esac
-    chain+=(sleep 0.06)
-}
-
-key_chord_args() {  # [shift+][ctrl+]KEY: the modifiers stay down across the key
-    local key=$1 mods=()
+play_chord() {  # [shift+][ctrl+]KEY: the modifiers stay down across the key
+    local key=$1 mods=
     while :; do
         case $key in
-        shift+* | ctrl+*) mods+=("${key%%+*}") key=${key#*+} ;;
+        shift+* | ctrl+*) mods+=" ${key%%+*}" key=${key#*+} ;;
         *) break ;;
         esac
     done
-    local m
-    for m in "${mods[@]}"; do chain+=(keydown "$m" sleep 0.02); done
-    [ ${#mods[@]} -gt 0 ] && chain+=(sleep 0.02)
-    if [ "$key" = Escape ]; then
-        chain+=(keydown Escape sleep 0.1 keyup Escape)
-    else
-        chain+=(key "$key")
-    fi
-    [ ${#mods[@]} -gt 0 ] && chain+=(sleep 0.04)
-    for m in "${mods[@]}"; do chain+=(keyup "$m"); done
+    with_modifiers "${mods# }" "$key"
+}
+
+# ---- The data file: records of 24 bytes; the header, then per page a cursor record and 14 lines
+
+cursor_record() {  # PAGE: the byte offset of the page's cursor record
+    echo $((24 * (15 * ($1 - 1) + 1)))
+}
+
+page_line() {  # PAGE LINE: the byte offset of that line (1 to 14) of the page
+    echo $(($(cursor_record "$1") + 24 * $2))
+}
+
+file_size() { stat -c %s "$1"; }
+
+file_bytes() {  # FILE OFFSET COUNT: those bytes as hex pairs
+    od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'
+}
+
+record_numbers() {  # FILE OFFSET: the numbers of the header or cursor record there, one blank apart
+    tail -c +$(($2 + 1)) "$1" | head -c 22 | tr -s ' ' | sed 's/ $//'
+}
+
+header_place() {  # FILE: the window place of the header record, "X Y"
+    record_numbers "$1" 0 | cut -d' ' -f1-2
 }
 
 # ---- Clipboard (Wine shares it with X)
@@ -273,7 +371,7 @@ clipboard_text() {  # prints the clipboard's text (UTF-8)
 offer_clipboard() {  # FILE: offers its UTF-8 text for pasting until the case ends
     xclip -quiet -selection clipboard "$1" >/dev/null 2>&1 &
     echo $! >>"$E2E_CASE_DIR/pids"
-    sleep 0.1
+    wait_until 5 output_is "$(cat "$1")" clipboard_text
 }
 
 # ---- Screens and pixels. Pictures are binary PPM files (P6, 8 bits a channel).
@@ -315,6 +413,11 @@ pixels_differ() {  # A B: prints how many pixels differ (pictures of the same si
     local n
     n=$(compare -metric AE "$1" "$2" null: 2>&1)
     printf '%s\n' "${n%% *}"
+}
+
+window_shows() {  # EXPECTED: the window of the last window_info shows that picture now
+    local shot=$E2E_CASE_DIR/.now.ppm
+    screenshot_window "$shot" && [ "$(pixels_differ "$shot" "$1")" = 0 ]
 }
 
 expect_same_pixels() {  # ACTUAL EXPECTED WHAT

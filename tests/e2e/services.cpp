@@ -84,6 +84,8 @@ void checkClipboard() {
     expect(clipboardText437() == all, "bytes 1..255 come back from the clipboard unchanged");
     putClipboardText("");
     expect(clipboardText437().empty(), "an empty copy reads back empty");
+    putClipboardText(std::string("ab\0cd", 5));
+    expect(clipboardText437() == "ab", "a copy ends at a code 0, the clipboard text's end");
 }
 
 struct Place {

@@ -5,8 +5,6 @@
 # Every case leaves the prefix at 96 DPI again and the pointer where it found it, as the other
 # files expect, also when it fails.
 
-SCENARIOS=$E2E_DIR/../scenarios
-
 # dpi  scale  x y width height: centred on the 1024 x 768 screen
 DPI_CASES=(
     "96 1 400 256 224 256"
@@ -46,12 +44,6 @@ at_dpi() {  # DPI: for the rest of the case
     dpi_row "$1"
 }
 
-header_place() {  # FILE: the window place of the header record, "X Y"
-    local x y
-    read -r x y _ < <(head -c 24 "$1")
-    printf '%s %s\n' "$x" "$y"
-}
-
 # The picture taken at every s-th pixel across and down, from the top-left one: what the note
 # drew, when every block is one colour.
 every_nth_pixel() {  # IN SCALE OUT
@@ -66,6 +58,10 @@ every_nth_pixel() {  # IN SCALE OUT
 
 enlarged() {  # IN SCALE OUT: each pixel as a block of SCALE x SCALE
     convert "$1" -sample "$((224 * $2))x$((256 * $2))" -depth 8 "ppm:$3"
+}
+
+window_rect() {  # the note's window as Windows says, "X Y W H"
+    window_info "$VINTU_CLASS" && echo "$WIN_X $WIN_Y $WIN_W $WIN_H"
 }
 
 expect_blocks_of_one_colour() {  # SHOT SCALE
@@ -84,7 +80,7 @@ test_the_window_opens_centred_at_the_scale_of_the_dpi() {
         wait_window_info "$VINTU_CLASS" || fail "no window at $dpi DPI"
         expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$X $Y $W $H" "place and size at $dpi DPI"
         stop_program
-        sleep 0.3
+        wait_windows_gone "$VINTU_CLASS"
     done
 }
 
@@ -100,10 +96,11 @@ test_a_typed_page_is_the_stand_in_page_enlarged() {
         "$E2E_NATIVE/vintu-script" --appdata "$sim" --dpi "$dpi" \
             --screen "$E2E_CASE_DIR/expected.ppm" "$SCENARIOS/note_pages.txt" ||
             fail "vintu-script failed"
+        enlarged "$E2E_CASE_DIR/expected.ppm" "$SCALE" "$E2E_CASE_DIR/expected_enlarged.ppm"
         start_note "$data"
         expect_eq "$WIN_W $WIN_H" "$W $H" "size at $dpi DPI"
         play_script "$SCENARIOS/note_pages.txt"
-        sleep 0.2
+        wait_until 3 window_shows "$E2E_CASE_DIR/expected_enlarged.ppm"
         window_info "$VINTU_CLASS" || fail "the window is gone"
         screenshot_window "$E2E_CASE_DIR/shown$dpi.ppm" || fail "no screenshot"
         expect_blocks_of_one_colour "$E2E_CASE_DIR/shown$dpi.ppm" "$SCALE"
@@ -128,12 +125,12 @@ test_mask_cells_show_the_desktop_through_every_pixel_of_their_blocks() {
         enlarged "$E2E_CASE_DIR/behind.ppm" "$SCALE" "$E2E_CASE_DIR/expected$dpi.ppm"
         start_program "$(appdata_dir data)" "$E2E_HELPERS/pattern.exe" mask 16
         wait_window_info "$VINTU_CLASS" || fail "no window at $dpi DPI"
-        sleep 0.3
+        wait_until 5 window_shows "$E2E_CASE_DIR/expected$dpi.ppm"
         screenshot_window "$E2E_CASE_DIR/shown$dpi.ppm"
         expect_same_pixels "$E2E_CASE_DIR/shown$dpi.ppm" "$E2E_CASE_DIR/expected$dpi.ppm" \
             "the mask picture at $dpi DPI"
         stop_program
-        sleep 0.3
+        wait_windows_gone "$VINTU_CLASS"
     done
 }
 
@@ -142,30 +139,7 @@ test_mask_cells_show_the_desktop_through_every_pixel_of_their_blocks() {
 test_a_left_drag_at_scale_2_moves_the_window_with_the_pointer() {
     leave_as_found
     at_dpi 192
-    local data
-    data=$(appdata_dir data)
-    start_note "$data"
-    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$X $Y $W $H" "place and size at the start"
-    local px=$((X + 300)) py=$((Y + 400)) i
-    move_pointer "$px" "$py"
-    sleep_ms 100
-    timeout 5 xdotool mousedown 1
-    sleep_ms 100
-    for ((i = 1; i <= 10; i++)); do
-        move_pointer $((px + 5 * i)) $((py + 3 * i))
-        sleep_ms 50
-    done
-    sleep_ms 300
-    timeout 5 xdotool mouseup 1
-    sleep_ms 200
-    window_info "$VINTU_CLASS" || fail "the window is gone"
-    local moved="$((X + 50)) $((Y + 30))"
-    expect_eq "$WIN_X $WIN_Y" "$moved" "place after the drag"
-    end_note
-    expect_eq "$(header_place "$data/_vintu_.dat")" "$moved" "place in the header"
-    start_note "$data"
-    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$moved $W $H" "place and size at the next start"
-    end_note
+    expect_drag_kept "$X $Y $W $H" 300 400
 }
 
 # Clicks where only the enlarged window lies (outside the 224 x 256 pixels at its top left).
@@ -175,10 +149,7 @@ test_right_click_toggles_on_top_and_middle_click_quits_at_scale_2() {
     start_note "$(appdata_dir data)"
     local cx=$((X + 400)) cy=$((Y + 450)) expected
     for expected in 1 0; do
-        click right "$cx" "$cy"
-        sleep_ms 500
-        wait_window_info "$VINTU_CLASS" || fail "no window after the right click"
-        expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 $expected" "windows and topmost"
+        right_click_reopens "$cx" "$cy" "$expected"
         expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$X $Y $W $H" "place and size after the reopen"
     done
     wait_window vintu || fail "no window titled vintu"
@@ -195,13 +166,9 @@ test_a_dpi_change_takes_the_new_scale_at_the_suggested_place() {
     "$E2E_NATIVE/vintu-pattern" dpi 16 "$E2E_CASE_DIR/rendered.ppm" || fail "vintu-pattern failed"
     enlarged "$E2E_CASE_DIR/rendered.ppm" 2 "$E2E_CASE_DIR/expected.ppm"
     start_program "$(appdata_dir data)" "$E2E_HELPERS/pattern.exe" dpi 16
-    local i
-    for ((i = 0; i < 50; i++)); do
-        window_info "$VINTU_CLASS" && [ "$WIN_W" = 448 ] && break
-        sleep_ms 100
-    done
-    expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "100 50 448 512" "place and size after the change"
-    sleep_ms 300
+    expect_soon 5 "100 50 448 512" "place and size after the change" window_rect
+    window_info "$VINTU_CLASS" || fail "the window is gone"
+    wait_until 3 window_shows "$E2E_CASE_DIR/expected.ppm"
     screenshot_window "$E2E_CASE_DIR/shown.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "the picture"
 }

@@ -11,8 +11,10 @@ start_probe() {  # the probe up, its window focused; its log in PROBE_LOG
     wait_window "$PROBE_TITLE" || fail "no probe window"
     wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
     focus_window "$E2E_WID" || fail "the probe window has no focus"
-    sleep 0.3
+    wait_until 5 probe_polled
 }
+
+probe_polled() { grep -q '^mouse ' "$PROBE_LOG"; }   # a pass after "ready"
 
 mark() { PROBE_MARK=$(wc -l <"$PROBE_LOG"); }
 
@@ -29,8 +31,24 @@ last_line() {  # WORD: the newest line that starts with it
 }
 
 expect_keys() {  # WHAT EXPECTED: the key strings since the mark
-    sleep 0.2
-    expect_eq "$(keys_since_mark)" "$2" "$1"
+    if [ -z "$2" ]; then give_time; fi   # for keys that must not come
+    expect_soon 2 "$2" "$1" keys_since_mark
+}
+
+served() {  # KEY: the key state the application thread is served, "KEY 0|1"
+    last_line "$1" | cut -d' ' -f1-2
+}
+
+has_since_mark() {  # PATTERN: some log line after the last mark matches
+    [ -n "$(since_mark "$1")" ]
+}
+
+move_sums() {  # the dx and the dy of the move events since the mark, added up
+    since_mark '^event 4 ' | awk '{dx += $5; dy += $6} END {print dx + 0, dy + 0}'
+}
+
+button_events() {  # the type and button of the button events since the mark, "T B;..."
+    since_mark '^event [567] ' | cut -d' ' -f2-3 | tr '\n' ';'
 }
 
 # A spare keycode for a letter that code page 437 lacks, mapped before the probe starts.
@@ -95,19 +113,17 @@ test_input_close_request_keeps_the_window() {
     mark
     close_window "$PROBE_TITLE" || fail "wmctrl could not ask the window to close"
     expect_keys "close request" "255 107;"
-    [ -n "$(since_mark '^event 13 ')" ] || fail "no CloseRequestEvent"
-    sleep 0.3
+    wait_until 2 has_since_mark '^event 13 ' || fail "no CloseRequestEvent"
+    give_time   # for a close that must not come
     wait_window_info "$VINTU_CLASS" 2 || fail "the window closed on the close request"
 }
 
 test_input_escape_held_while_down() {
     start_probe
     timeout 5 xdotool keydown Escape
-    sleep 0.3
-    expect_eq "$(last_line held)" "held 1" "Esc while down"
+    expect_soon 2 "held 1" "Esc while down" last_line held
     timeout 5 xdotool keyup Escape
-    sleep 0.2
-    expect_eq "$(last_line held)" "held 0" "Esc after its release"
+    expect_soon 2 "held 0" "Esc after its release" last_line held
 }
 
 # Another window activated while Esc is still down: Esc no longer reads as held, and the
@@ -115,16 +131,14 @@ test_input_escape_held_while_down() {
 test_input_escape_not_held_once_another_window_is_active() {
     start_probe
     timeout 5 xdotool keydown Escape
-    sleep 0.3
-    expect_eq "$(last_line held)" "held 1" "Esc while down"
+    expect_soon 2 "held 1" "Esc while down" last_line held
     mark
     start_program "$(appdata_dir other)" "$E2E_HELPERS/bare_window.exe" 0
     wait_window bare_window || fail "no other window"
     focus_window "$E2E_WID" || fail "the other window takes no focus"
-    sleep 0.3
-    expect_eq "$(last_line held)" "held 0" "Esc with another window active"
-    [ -n "$(since_mark '^event 12 ')" ] || fail "no FocusOutEvent"
-    expect_eq "$(last_line mouse)" "mouse 1 -1 -1 -1 -1 -1" "mouse of the inactive window"
+    expect_soon 2 "held 0" "Esc with another window active" last_line held
+    wait_until 2 has_since_mark '^event 12 ' || fail "no FocusOutEvent"
+    expect_soon 2 "mouse 1 -1 -1 -1 -1 -1" "mouse of the inactive window" last_line mouse
     timeout 5 xdotool keyup Escape
 }
 
@@ -135,12 +149,11 @@ test_input_shift_and_ctrl_seen_from_the_application_thread() {
     local key
     for key in shift ctrl; do
         timeout 5 xdotool keydown "$key"
-        sleep 0.3
+        wait_until 2 output_is "$key 1" served "$key"
         echo "while $key is held: $(last_line "$key")"
-        expect_eq "$(last_line "$key" | cut -d' ' -f1-2)" "$key 1" "$key while down"
+        expect_eq "$(served "$key")" "$key 1" "$key while down"
         timeout 5 xdotool keyup "$key"
-        sleep 0.2
-        expect_eq "$(last_line "$key" | cut -d' ' -f1-2)" "$key 0" "$key after its release"
+        expect_soon 2 "$key 0" "$key after its release" served "$key"
     done
 }
 
@@ -148,49 +161,40 @@ test_input_mouse_buttons_and_outside() {
     start_probe
     local x=$((WIN_X + 50)) y=$((WIN_Y + 60))
     move_pointer "$x" "$y"
-    sleep 0.2
+    wait_until 2 output_is "mouse 0 50 60 0 0 0" last_line mouse
     timeout 5 xdotool mousedown 3
-    sleep 0.2
-    expect_eq "$(last_line mouse)" "mouse 0 50 60 0 2 0" "right button"
+    expect_soon 2 "mouse 0 50 60 0 2 0" "right button" last_line mouse
     timeout 5 xdotool mousedown 1
-    sleep 0.2
-    expect_eq "$(last_line mouse)" "mouse 0 50 60 0 3 0" "right and left buttons"
+    expect_soon 2 "mouse 0 50 60 0 3 0" "right and left buttons" last_line mouse
     timeout 5 xdotool mouseup 1 mouseup 3
-    sleep 0.2
-    expect_eq "$(last_line mouse)" "mouse 0 50 60 0 0 0" "no button"
+    expect_soon 2 "mouse 0 50 60 0 0 0" "no button" last_line mouse
     move_pointer $((WIN_X - 30)) "$y"
-    sleep 0.3
-    expect_eq "$(last_line mouse)" "mouse 1 -1 -1 -1 -1 -1" "pointer outside"
+    expect_soon 2 "mouse 1 -1 -1 -1 -1 -1" "pointer outside" last_line mouse
 }
 
 test_input_move_deltas_add_up() {
     start_probe
     move_pointer $((WIN_X + 100)) $((WIN_Y + 100))
-    sleep 0.2
+    wait_until 2 output_is "mouse 0 100 100 0 0 0" last_line mouse
+    mark
     timeout 5 xdotool mousemove_relative -- 1 0
-    sleep 0.2
+    wait_until 2 output_is "1 0" move_sums   # its event, which may come after the new state
     mark
     local step
     for step in "2 0" "1 -1" "0 0" "2 -1"; do
         timeout 5 xdotool mousemove_relative -- $step
         sleep 0.05
     done
-    sleep 0.2
-    local sums
-    sums=$(since_mark '^event 4 ' | awk '{dx += $5; dy += $6} END {print dx + 0, dy + 0}')
-    expect_eq "$sums" "5 -2" "dx and dy of the move events"
+    expect_soon 2 "5 -2" "dx and dy of the move events" move_sums
 }
 
 test_input_double_click() {
     start_probe
     move_pointer $((WIN_X + 100)) $((WIN_Y + 100))
-    sleep 0.2
+    wait_until 2 output_is "mouse 0 100 100 0 0 0" last_line mouse
     mark
     timeout 5 xdotool click --repeat 2 --delay 100 1
-    sleep 0.2
-    local events
-    events=$(since_mark '^event [567] ' | cut -d' ' -f2-3 | tr '\n' ';')
-    expect_eq "$events" "5 1;6 1;7 1;6 1;" "button events of a double click"
+    expect_soon 2 "5 1;6 1;7 1;6 1;" "button events of a double click" button_events
 }
 
 # A dead key composes with the next letter, and only with that one: looking up a key's own

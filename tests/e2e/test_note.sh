@@ -1,19 +1,14 @@
 # The note pad under Wine with real keys: the help page of a fresh profile, typing and paging
 # into the data file, Esc and the restart, the stacking keys and a second instance.
 
-SCENARIOS=$E2E_DIR/../scenarios
-CENTRE_X=400 CENTRE_Y=256   # where the window opens on the 1024 x 768 display
 STATUS_COLOUR=ffff66
 
-file_size() { stat -c %s "$1"; }
-
 header_text() {  # FILE: the numbers of the header record
-    head -c 22 "$1" | tr -s ' ' | sed 's/ $//'
+    record_numbers "$1" 0
 }
 
-byte_at() {  # FILE OFFSET: that byte as a hex pair
-    od -An -tx1 -j "$2" -N 1 "$1" | tr -d ' \n'
-}
+# The help page's caret: row 14, column 23, the 21st byte of page 1's line 13.
+HELP_CARET=$(($(page_line 1 13) + 20))
 
 # What the stand-in shows for the data file in FOLDER after SCRIPT: its own copy of the folder,
 # so the file under test stays as it is.
@@ -37,24 +32,21 @@ test_fresh_profile_shows_the_help_page_and_a_file_of_384_bytes() {
     start_note "$data"
     expect_eq "$(file_size "$data/_vintu_.dat")" 384 "file size after the first passes"
     expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 1" "header"
-    expect_eq "$(head -c 72 "$data/_vintu_.dat" | tail -c 24)" "Vintu v1.06 Notitieblok." \
-        "page 1's first line"
+    expect_eq "$(tail -c +$(($(page_line 1 1) + 1)) "$data/_vintu_.dat" | head -c 24)" \
+        "Vintu v1.06 Notitieblok." "page 1's first line"
     window_shot "$E2E_CASE_DIR/shown.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "help page"
     end_note
 }
 
-# The help page's caret stands on row 14, column 23: byte 48 + 12 * 24 + 20 of the file.
 test_typing_reaches_the_file_and_page_down_adds_360_bytes() {
     local data
     data=$(appdata_dir data)
     start_note "$data"
     keys x
-    sleep 0.05
-    expect_eq "$(byte_at "$data/_vintu_.dat" 356)" 78 "typed byte in the file"
+    expect_soon 2 78 "typed byte in the file" file_bytes "$data/_vintu_.dat" "$HELP_CARET" 1
     keys Next
-    sleep 0.05
-    expect_eq "$(file_size "$data/_vintu_.dat")" 744 "file size after Page Down"
+    expect_soon 2 744 "file size after Page Down" file_size "$data/_vintu_.dat"
     end_note
     expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 16" "header after Esc"
 }
@@ -62,9 +54,11 @@ test_typing_reaches_the_file_and_page_down_adds_360_bytes() {
 test_a_restart_shows_the_same_page_with_the_caret_on_the_same_cell() {
     local data
     data=$(appdata_dir data)
+    printf '%s\n' Next a b c Down Down >"$E2E_CASE_DIR/keys.txt"
+    sim_screen "$data" "$E2E_CASE_DIR/keys.txt" "$E2E_CASE_DIR/typed.ppm"
     start_note "$data"
     keys Next a b c Down Down
-    sleep 0.1
+    wait_until 3 window_shows "$E2E_CASE_DIR/typed.ppm"
     window_shot "$E2E_CASE_DIR/before.ppm"
     end_note
     printf 'idle 1\n' >"$E2E_CASE_DIR/idle.txt"
@@ -87,6 +81,11 @@ status_stars() {  # SHOT: how many pixels of the status colour the cells (2, 1) 
     echo "$((a > 0)) $((b > 0))"
 }
 
+stacking_shown() {  # the topmost flag and the stars of the window as it shows now
+    window_shot "$E2E_CASE_DIR/now.ppm"
+    echo "$WIN_TOPMOST $(status_stars "$E2E_CASE_DIR/now.ppm")"
+}
+
 test_f3_reopens_on_top_with_stars_and_f2_goes_back() {
     local data
     data=$(appdata_dir data)
@@ -94,7 +93,7 @@ test_f3_reopens_on_top_with_stars_and_f2_goes_back() {
     keys F3
     wait_window vintu || fail "no window after F3"
     focus_window "$E2E_WID" || fail "the reopened window takes no focus"
-    sleep 0.3
+    wait_until 3 output_is "1 1 1" stacking_shown
     window_shot "$E2E_CASE_DIR/on_top.ppm"
     expect_eq "$WIN_TOPMOST" 1 "topmost after F3"
     expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place after F3"
@@ -102,7 +101,8 @@ test_f3_reopens_on_top_with_stars_and_f2_goes_back() {
     keys F2
     wait_window vintu || fail "no window after F2"
     focus_window "$E2E_WID" || fail "the reopened window takes no focus"
-    sleep 0.3
+    wait_until 3 output_is "0 0 0" stacking_shown
+    give_time   # for stars that must not come
     window_shot "$E2E_CASE_DIR/ordinary.ppm"
     expect_eq "$WIN_TOPMOST" 0 "topmost after F2"
     expect_eq "$(status_stars "$E2E_CASE_DIR/ordinary.ppm")" "0 0" "stars after F2"
@@ -116,7 +116,7 @@ test_a_second_instance_leaves_the_first_running_and_the_file_unchanged() {
     start_note "$data"
     first=$E2E_PID
     keys Next q
-    sleep 0.1
+    wait_until 2 output_is 71 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1
     before=$(md5sum <"$data/_vintu_.dat")
     start_vintu "$data"
     wait_exit 5 || fail "the second instance still runs"
@@ -140,7 +140,7 @@ test_a_scenario_leaves_the_screen_and_the_file_of_the_stand_in() {
         "$SCENARIOS/note_pages.txt" || fail "vintu-script failed"
     start_note "$data"
     play_script "$SCENARIOS/note_pages.txt"
-    sleep 0.2
+    wait_until 3 window_shows "$E2E_CASE_DIR/expected.ppm"
     window_shot "$E2E_CASE_DIR/shown.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "screen"
     end_note
@@ -154,11 +154,11 @@ test_the_end_of_the_session_writes_header_and_cursor_record() {
     data=$(appdata_dir data)
     start_note "$data"
     keys Next k
-    sleep 0.1
+    wait_until 2 output_is 6b file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1
     timeout 30 wine "$E2E_HELPERS/logoff.exe" "$VINTU_CLASS" "$E2E_WINPID" >/dev/null 2>&1 ||
         fail "no window to log off"
     wait_exit 10 || fail "still running after the end of the session"
     expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 16" "header"
-    expect_eq "$(head -c 406 "$data/_vintu_.dat" | tail -c 22 | tr -s ' ' | sed 's/ $//')" "4 2" \
+    expect_eq "$(record_numbers "$data/_vintu_.dat" "$(cursor_record 2)")" "4 2" \
         "page 2's cursor record"
 }

@@ -1,18 +1,6 @@
 # Marks, copy and paste through the shared clipboard, dragging the window, the stacking toggle
 # with the right button and the quit with the middle one, all on the real window under Wine.
 
-SCENARIOS=$E2E_DIR/../scenarios
-CENTRE_X=400 CENTRE_Y=256
-
-file_bytes() {  # FILE OFFSET COUNT: those bytes as hex pairs
-    od -An -v -tx1 -j "$2" -N "$3" "$1" | tr -d ' \n'
-}
-
-header_place() {  # FILE: the window place of the header record, "X Y"
-    local x y
-    read -r x y _ < <(head -c 24 "$1")
-    printf '%s %s\n' "$x" "$y"
-}
 
 test_shift_marks_copy_with_ctrl_insert_as_utf8() {
     local data
@@ -21,8 +9,8 @@ test_shift_marks_copy_with_ctrl_insert_as_utf8() {
     offer_clipboard "$E2E_CASE_DIR/earlier.txt"
     start_note "$data"
     play_script "$SCENARIOS/select_help_word_shift.txt"
-    sleep 0.2
-    expect_eq "$(clipboard_text)" "kopiëren" "clipboard"
+    expect_soon 3 "kopiëren" "clipboard" clipboard_text
+    give_time   # for an end that must not come
     window_info "$VINTU_CLASS" || fail "the note ended after a copy that followed a Shift key"
     end_note
 }
@@ -36,55 +24,30 @@ test_ctrl_copy_after_ctrl_marks_ends_and_keeps_the_text() {
 }
 
 # "ë" is 0x89 in code page 437; "€" has no byte there and lands as "?". The help page's caret
-# stands on row 14, column 23: offset 14 * 24 + 20 of the data file.
+# stands on row 14, column 23: the 21st byte of page 1's line 13.
 test_shift_insert_pastes_unicode_as_code_page_437() {
-    local data
+    local data at
     data=$(appdata_dir data)
+    at=$(($(page_line 1 13) + 20))
     printf 'a\xc3\xab\xe2\x82\xacb' >"$E2E_CASE_DIR/offer.txt"
     start_note "$data"
     offer_clipboard "$E2E_CASE_DIR/offer.txt"
     focus_window "$E2E_WID" || fail "the window takes no focus"
     play_script "$SCENARIOS/select_paste_shift_insert.txt"
-    sleep 0.2
+    wait_until 3 output_is 61893f62 file_bytes "$data/_vintu_.dat" "$at" 4
     end_note
-    expect_eq "$(file_bytes "$data/_vintu_.dat" 356 4)" "61893f62" "pasted bytes in the file"
+    expect_eq "$(file_bytes "$data/_vintu_.dat" "$at" 4)" "61893f62" "pasted bytes in the file"
 }
 
 test_left_drag_moves_the_window_and_the_next_start_opens_there() {
-    local data
-    data=$(appdata_dir data)
-    start_note "$data"
-    expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place at the first start"
-    local px=$((CENTRE_X + 100)) py=$((CENTRE_Y + 100)) i
-    move_pointer "$px" "$py"
-    sleep 0.1
-    timeout 5 xdotool mousedown 1
-    sleep 0.1
-    for ((i = 1; i <= 10; i++)); do
-        move_pointer $((px + 5 * i)) $((py + 3 * i))
-        sleep 0.05
-    done
-    sleep 0.3
-    timeout 5 xdotool mouseup 1
-    sleep 0.2
-    window_info "$VINTU_CLASS" || fail "the window is gone"
-    expect_eq "$WIN_X $WIN_Y" "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" "place after the drag"
-    end_note
-    expect_eq "$(header_place "$data/_vintu_.dat")" "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" \
-        "place in the header"
-    start_note "$data"
-    expect_eq "$WIN_X $WIN_Y" "$((CENTRE_X + 50)) $((CENTRE_Y + 30))" "place at the next start"
-    end_note
+    expect_drag_kept "$CENTRE_X $CENTRE_Y 224 256" 100 100
 }
 
 test_right_click_switches_stacking_once_each_way() {
     start_note "$(appdata_dir data)"
     local expected
     for expected in 1 0; do
-        click right $((CENTRE_X + 100)) $((CENTRE_Y + 100))
-        sleep 0.5
-        wait_window_info "$VINTU_CLASS" || fail "no window after the right click"
-        expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 $expected" "windows and topmost"
+        right_click_reopens $((CENTRE_X + 100)) $((CENTRE_Y + 100)) "$expected"
         expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "place after the reopen"
     done
     wait_window vintu || fail "no window titled vintu"

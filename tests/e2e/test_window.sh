@@ -5,7 +5,7 @@
 # build/native/vintu-pattern draws the same on the stand-in and writes what it rendered.
 
 # Centred on the 1024 x 768 screen: the window's place and the ring of desktop around it.
-CENTRE="400 256 224 256"
+CENTRE="$CENTRE_X $CENTRE_Y 224 256"
 RING_X=399 RING_Y=255 RING_W=226 RING_H=258
 RING_PIXELS=$((RING_W * RING_H - 224 * 256))
 
@@ -13,10 +13,29 @@ stand_in_picture() {  # MODE FLAGS FILE: the stand-in's rendering of the pattern
     "$E2E_NATIVE/vintu-pattern" "$1" "$2" "$3" || fail "vintu-pattern $1 $2 failed"
 }
 
-start_pattern() {  # MODE FLAGS: the pattern program, its window up and drawn
+# MODE FLAGS [EXPECTED]: the pattern program, its window up and showing EXPECTED; without it,
+# after some refresh cycles (a picture that a window shows before it is drawn tells nothing)
+start_pattern() {
     start_program "$(appdata_dir data)" "$E2E_HELPERS/pattern.exe" "$1" "$2"
     wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
-    sleep 0.3   # some refresh cycles
+    if [ -n "${3:-}" ]; then wait_until 5 window_shows "$3"; else give_time; fi
+}
+
+ring_desktop_pixels() {  # how many pixels of the ring around the centred window show the desktop
+    screenshot_rect $RING_X $RING_Y $RING_W $RING_H "$E2E_CASE_DIR/ring.ppm"
+    count_colour "$E2E_CASE_DIR/ring.ppm" "$DESKTOP_COLOUR"
+}
+
+foreign_pixels() {  # how many pixels of the window show a colour the note does not use
+    screenshot_window "$E2E_CASE_DIR/shot.ppm"
+    ppm_pixels "$E2E_CASE_DIR/shot.ppm" | grep -c -v -i -E '^(dddd88|220099|ffff66)$'
+}
+
+# WHAT PICTURE: waits until the window shows the picture; where WHAT names the window that was
+# in front already (anything but "other"), nothing changes, and the change that must not come is
+# given its time.
+wait_for_picture() {
+    if [ "$1" = other ]; then wait_until 3 window_shows "$2"; else give_time; fi
 }
 
 see_through() {  # IN OUT [BEHIND]: the picture as shown over the desktop or colour BEHIND
@@ -29,10 +48,7 @@ test_vintu_opens_centred_without_frame() {
     wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
     expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
     expect_eq "$WIN_COUNT $WIN_TOPMOST" "1 0" "windows and topmost"
-    sleep 0.3
-    local shot=$E2E_CASE_DIR/ring.ppm
-    screenshot_rect $RING_X $RING_Y $RING_W $RING_H "$shot"
-    expect_eq "$(count_colour "$shot" "$DESKTOP_COLOUR")" "$RING_PIXELS" "desktop around the window"
+    expect_soon 3 "$RING_PIXELS" "desktop around the window" ring_desktop_pixels
 }
 
 # Right after its start the note shows blank paper, or the help page with its status row and
@@ -41,12 +57,7 @@ test_vintu_opens_centred_without_frame() {
 test_vintu_shows_paper() {
     start_vintu "$(appdata_dir data)"
     wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
-    sleep 0.5
-    local shot=$E2E_CASE_DIR/shot.ppm
-    screenshot_window "$shot"
-    local foreign
-    foreign=$(ppm_pixels "$shot" | grep -c -v -i -E '^(dddd88|220099|ffff66)$')
-    expect_eq "$foreign" 0 "pixels in colours the note does not use"
+    expect_soon 3 0 "pixels in colours the note does not use" foreign_pixels
     local margin=$E2E_CASE_DIR/margin.ppm paper=$E2E_CASE_DIR/paper.ppm
     solid_ppm 16 256 dddd88 "$paper"
     screenshot_rect "$WIN_X" "$WIN_Y" 16 256 "$margin"
@@ -61,7 +72,8 @@ test_vintu_shows_paper() {
 # The note's window sequence (open with flags 16, the 28 x 16 grid, ink on paper, 16 lines of
 # 28 blanks) leaves every pixel of the window paper.
 test_window_sequence_paints_every_pixel_paper() {
-    start_pattern paper 16
+    solid_ppm 224 256 dddd88 "$E2E_CASE_DIR/paper.ppm"
+    start_pattern paper 16 "$E2E_CASE_DIR/paper.ppm"
     expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
     screenshot_window "$E2E_CASE_DIR/shot.ppm"
     expect_eq "$(count_colour "$E2E_CASE_DIR/shot.ppm" dddd88)" $((224 * 256)) "paper pixels"
@@ -69,7 +81,7 @@ test_window_sequence_paints_every_pixel_paper() {
 
 test_window_shows_the_stand_in_pixels() {
     stand_in_picture chars 16 "$E2E_CASE_DIR/expected.ppm"
-    start_pattern chars 16
+    start_pattern chars 16 "$E2E_CASE_DIR/expected.ppm"
     expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
     screenshot_window "$E2E_CASE_DIR/shot.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/expected.ppm" "pattern"
@@ -80,7 +92,7 @@ test_window_shows_the_stand_in_pixels() {
 test_mask_colour_is_see_through() {
     stand_in_picture mask 16 "$E2E_CASE_DIR/rendered.ppm"
     see_through "$E2E_CASE_DIR/rendered.ppm" "$E2E_CASE_DIR/expected.ppm"
-    start_pattern mask 16
+    start_pattern mask 16 "$E2E_CASE_DIR/expected.ppm"
     screenshot_window "$E2E_CASE_DIR/shot.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shot.ppm" "$E2E_CASE_DIR/expected.ppm" "mask picture"
     local holes
@@ -108,17 +120,17 @@ test_clicks_on_see_through_pixels_go_behind() {
         start_program "$(appdata_dir data)" "$E2E_HELPERS/bare_window.exe" 16
         local other=$E2E_WINPID
         wait_window bare_window || fail "no other window"
-        start_pattern mask 16
+        start_pattern mask 16 "$E2E_CASE_DIR/mask.ppm"
         wait_window pattern || fail "no window titled pattern"
         focus_window "$E2E_WID" || fail "the window takes no focus"
         click left $((WIN_X + x)) $((WIN_Y + y))
-        sleep 0.3
+        wait_for_picture "$shown" "$E2E_CASE_DIR/$shown.ppm"
         screenshot_window "$E2E_CASE_DIR/shot.$x.$y.ppm"
         expect_same_pixels "$E2E_CASE_DIR/shot.$x.$y.ppm" "$E2E_CASE_DIR/$shown.ppm" \
             "after a click at $x, $y"
         stop_program
         stop_program "$other"
-        sleep 0.3
+        wait_windows_gone "$VINTU_CLASS" "$BARE_CLASS"
     done
 }
 
@@ -134,26 +146,26 @@ test_flags_48_keep_the_window_on_top() {
     solid_ppm 224 256 dddd88 "$E2E_CASE_DIR/other.ppm"
     for row in "${STACKING_CASES[@]}"; do
         read -r flags topmost shown <<<"$row"
-        start_pattern chars "$flags"
+        start_pattern chars "$flags" "$E2E_CASE_DIR/pattern.ppm"
         local pattern=$E2E_WINPID
         expect_eq "$WIN_TOPMOST" "$topmost" "topmost with flags $flags"
         start_program "$(appdata_dir data)" "$E2E_HELPERS/bare_window.exe" 16
         wait_window bare_window || fail "no other window"
         focus_window "$E2E_WID" || fail "the other window takes no focus"
-        sleep 0.3
         window_info "$VINTU_CLASS" || fail "the window is gone"
+        wait_for_picture "$shown" "$E2E_CASE_DIR/$shown.ppm"
         screenshot_window "$E2E_CASE_DIR/shot.$flags.ppm"
         expect_same_pixels "$E2E_CASE_DIR/shot.$flags.ppm" "$E2E_CASE_DIR/$shown.ppm" \
             "with flags $flags, after the other window is activated"
         stop_program
         stop_program "$pattern"
-        sleep 0.3
+        wait_windows_gone "$VINTU_CLASS" "$BARE_CLASS"
     done
 }
 
 test_second_open_leaves_one_blank_centred_window() {
     stand_in_picture reopen 16 "$E2E_CASE_DIR/expected.ppm"
-    start_pattern reopen 16
+    start_pattern reopen 16   # blank, as the first window is before it is drawn
     expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$CENTRE" "place and size"
     expect_eq "$WIN_COUNT" 1 "windows"
     screenshot_window "$E2E_CASE_DIR/shot.ppm"
@@ -196,7 +208,7 @@ test_title_is_the_program_name_as_read() {
         start_program "$(appdata_dir "data$length")" "$exe"
         wait_window "$title" 5 || fail "no window titled $title for a path of $length"
         stop_program
-        sleep 0.3
+        wait_windows_gone "$VINTU_CLASS"
     done
 }
 

@@ -97,7 +97,7 @@ private:
     void give(const Step& step) {
         idleLeft_ = step.idle;
         stepTaken_ = false;
-        if (step.key == "Escape") return pressEscape();
+        if (step.key == "Escape") return pressEscape(step.shift, step.ctrl);
         if (!step.key.empty()) pressChord(step);
         if (!step.text.empty()) sim::typeChar(step.text);
         if (step.button) click(step.button);
@@ -120,9 +120,10 @@ private:
     }
 
     // As a person presses it: the key string comes first and the next pass handles it; the
-    // key is down from that pass's first pause through its end test.
-    void pressEscape() {
-        sim::pressKey("Escape", false, false);
+    // key is down from that pass's first pause through its end test, with Shift and Ctrl
+    // held as for any other key.
+    void pressEscape(bool shift = false, bool ctrl = false) {
+        pressChord(Step{.key = "Escape", .shift = shift, .ctrl = ctrl});
         escapeArmed_ = true;
     }
 

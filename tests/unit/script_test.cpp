@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/app_state.h"
 #include "tests/script/fixture.h"
 
 using namespace script;
@@ -63,6 +64,25 @@ TEST(ScriptCells, DumpsSixteenRowsOf28Records) {
     EXPECT_EQ(line.size(), 28u * 17 - 1);
     EXPECT_EQ(line.substr(0, 16), "20:220099:dddd88");
     EXPECT_FALSE(std::getline(cells, line));
+}
+
+// Shift and Ctrl are held while an Escape line's key is handled, as for any other line; the
+// runner once pressed Escape without them, so the marks it keeps were wiped on the stand-in only.
+struct EscapeCase {
+    const char* line;
+    Colour marked;   // the background of the cell that shift+Right marked, after the end
+};
+
+TEST(ScriptEscape, HoldsTheModifiersOfItsLine) {
+    for (EscapeCase c : {EscapeCase{"Escape", PaperColour}, EscapeCase{"shift+Escape", ShiftMarkColour},
+                         EscapeCase{"ctrl+Escape", ShiftMarkColour}}) {
+        SCOPED_TRACE(c.line);
+        TempFolder dir;
+        writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, {"abc"}));
+        Outcome out = play(steps({"shift+Right", c.line}), {.appdata = dir.path()});
+        EXPECT_EQ(out.exitCode, 0);
+        EXPECT_EQ(cellBackground(3, 2), c.marked);
+    }
 }
 
 // The scenario that the end-to-end test plays to the real window as well.

@@ -1,11 +1,12 @@
 // Marks, the collection into CopyText, copy and paste, on the stand-in window.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/main_loop.h"
 #include "app/screen_guard.h"
 #include "app/selection.h"
 #include "app/typing.h"
@@ -39,7 +40,7 @@ struct Modifiers {
     bool shift = false, ctrl = false;
 };
 
-using Action = std::function<void(AppState&)>;
+constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys
 
 // A note as the window sequence leaves it: blank paper, "hallo wereld" on the first line, the
 // caret drawn on its first letter.
@@ -64,34 +65,53 @@ protected:
         drawCaret(s);
     }
 
-    // One key as the poll loop handles it: the key's own action between the sampling of the
-    // modifiers and the redraw, caret and collection that follow every key.
-    void press(const Action& action, Modifiers held, int times = 1) {
+    // A key as a person presses it, Shift and Ctrl held through the pass of the real poll loop
+    // that handles it.
+    void press(const std::string& key, Modifiers held, int times = 1) {
         for (int i = 0; i < times; ++i) {
-            s.prevCaretCol = s.caretCol;
-            s.prevCaretRow = s.caretRow;
-            s.shiftHeld = held.shift;
-            s.ctrlHeld = held.ctrl;
-            action(s);
-            redrawPage(s);
-            drawCaret(s);
-            collectMarks(s);
+            sim::holdVirtualKey(ShiftKey, held.shift);
+            sim::holdVirtualKey(CtrlKey, held.ctrl);
+            ASSERT_TRUE(sim::pressKey(key, held.shift, held.ctrl)) << key;
+            pollPass(s);
+            sim::holdVirtualKey(ShiftKey, false);
+            sim::holdVirtualKey(CtrlKey, false);
         }
     }
 };
 
-const Action right = [](AppState& s) { caretRight(s); };
-const Action up = [](AppState& s) { caretUp(s); };
-const Action copy = [](AppState& s) { copyMarks(s); };
-const Action pasteWithoutShift = [](AppState& s) {
-    if (s.shiftAtPoll) pasteText(s);
+// What the redraw after a key gives a cell's background; none keeps the paper in force.
+struct BackgroundCase {
+    const char* name;
+    Colour cell;             // the cell's background before the redraw
+    Modifiers held;
+    bool prevCaret;          // the caret stood on the cell before the key
+    std::optional<Colour> redrawn;
 };
-Action typed(char byte) {
-    return [byte](AppState& s) {
-        s.key = KeyString(1, byte);
-        typeKey(s);
-    };
+
+const BackgroundCase backgroundCases[] = {
+    {"NoModifierWipesAMark", ShiftMarkColour, {}, false, std::nullopt},
+    {"NoModifierWipesTheOldCaret", TextColour, {}, true, std::nullopt},
+    {"ShiftKeepsPaper", PaperColour, {true, false}, false, PaperColour},
+    {"ShiftKeepsAShiftMark", ShiftMarkColour, {true, false}, false, ShiftMarkColour},
+    {"ShiftKeepsACtrlMark", CtrlMarkColour, {true, false}, false, CtrlMarkColour},
+    {"CtrlKeepsAShiftMark", ShiftMarkColour, {false, true}, true, ShiftMarkColour},
+    {"ShiftMarksTheOldCaret", TextColour, {true, false}, true, ShiftMarkColour},
+    {"CtrlMarksTheOldCaret", TextColour, {false, true}, true, CtrlMarkColour},
+    {"BothMarkTheOldCaretAsCtrl", TextColour, {true, true}, true, CtrlMarkColour},
+    {"ATypedOldCaretKeepsItsPaper", PaperColour, {true, false}, true, PaperColour},
+    {"AnotherCaretCellGoesBackToPaper", TextColour, {true, false}, false, std::nullopt},
+    {"AnotherCaretCellWithCtrlToo", TextColour, {false, true}, false, std::nullopt},
+};
+
+class RedrawnBackground : public ::testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(RedrawnBackground, FollowsTheModifiersAndTheOldCaret) {
+    const BackgroundCase& c = GetParam();
+    EXPECT_EQ(redrawnBackground(c.cell, c.held.shift, c.held.ctrl, c.prevCaret), c.redrawn);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cells, RedrawnBackground, ::testing::ValuesIn(backgroundCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct MarkCase {
     const char* name;
@@ -111,7 +131,7 @@ class MarkWord : public Selection, public ::testing::WithParamInterface<MarkCase
 
 TEST_P(MarkWord, FivePressesOfRightMarkTheWordAndCollectIt) {
     const MarkCase& c = GetParam();
-    press(right, c.held, 5);
+    press("Right", c.held, 5);
     EXPECT_EQ(rowBackgrounds(2), c.backgrounds);
     EXPECT_EQ(rowText(2), "  hallo wereld              ");
     EXPECT_EQ(s.caretCol, 8);
@@ -124,17 +144,17 @@ INSTANTIATE_TEST_SUITE_P(Held, MarkWord, ::testing::ValuesIn(markCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Selection, KeyWithoutModifiersWipesEveryMark) {
-    press(right, {true, false}, 2);
-    press(right, {false, true}, 2);
-    press(right, {}, 1);
+    press("Right", {true, false}, 2);
+    press("Right", {false, true}, 2);
+    press("Right", {}, 1);
     EXPECT_EQ(rowBackgrounds(2), ".......#....................");
     EXPECT_EQ(s.ctrlMarked, 0);
     EXPECT_EQ(s.CopyText, "hallo");   // the last collection stays until the next one
 }
 
 TEST_F(Selection, MarksOfBothColoursAreCollectedTogether) {
-    press(right, {true, false}, 2);
-    press(right, {false, true}, 2);
+    press("Right", {true, false}, 2);
+    press("Right", {false, true}, 2);
     EXPECT_EQ(rowBackgrounds(2), "..SSCC#.....................");
     EXPECT_EQ(s.CopyText, "hallo");
 }
@@ -143,16 +163,16 @@ TEST_F(Selection, CollectionReadsLineByLineFromTheTopWithNothingBetween) {
     locate(3, 3);
     printText("tweede");
     placeCaret(3, 3);
-    press(right, {true, false}, 2);
-    press(up, {true, false});
+    press("Right", {true, false}, 2);
+    press("Up", {true, false});
     EXPECT_EQ(rowBackgrounds(2), "....#.......................");
     EXPECT_EQ(rowBackgrounds(3), "..SSS.......................");
     EXPECT_EQ(s.CopyText, "ltwe");
 }
 
 TEST_F(Selection, CtrlCopyRightAfterCtrlMarksCopiesTheWordAndEnds) {
-    press(right, {false, true}, 5);
-    press(copy, {false, true});
+    press("Right", {false, true}, 5);
+    press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "hallo");
     EXPECT_EQ(s.RunState, RunQuitAfterCopy);
 }
@@ -160,19 +180,19 @@ TEST_F(Selection, CtrlCopyRightAfterCtrlMarksCopiesTheWordAndEnds) {
 // The copy takes the collection of the key before it; its own collection, trimmed, is what a
 // second copy in a row takes, and that one ends the note.
 TEST_F(Selection, ShiftMarksThenCtrlCTwice) {
-    press(right, {true, false}, 5);
-    press(copy, {false, true});
+    press("Right", {true, false}, 5);
+    press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "hallo ");
     EXPECT_EQ(s.RunState, RunQuit);
     EXPECT_EQ(s.ctrlMarked, 1);
-    press(copy, {false, true});
+    press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "hallo");
     EXPECT_EQ(s.RunState, RunQuitAfterCopy);
 }
 
 TEST_F(Selection, FirstCopyAfterStartPutsTheEmptyText) {
     sim::setClipboardUtf8("earlier");
-    press(copy, {});
+    press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "");
     EXPECT_EQ(s.RunState, RunQuit);
 }
@@ -181,19 +201,19 @@ TEST_F(Selection, FirstCopyAfterStartPutsTheEmptyText) {
 // cell whose caret colours the key printed over ends on the paper it was typed on; the caret
 // cell is collected, the typed letters are not.
 TEST_F(Selection, CapitalsTypedWithShiftEndOnPaper) {
-    press(typed('A'), {true, false});
-    press(typed('B'), {true, false});
+    press("A", {true, false});
+    press("B", {true, false});
     EXPECT_EQ(rowText(2), "  ABllo wereld              ");
     EXPECT_EQ(rowBackgrounds(2), "....#.......................");
     EXPECT_EQ(s.CopyText, "l");
-    press(right, {true, false});
+    press("Right", {true, false});
     EXPECT_EQ(rowBackgrounds(2), "....S#......................");
     EXPECT_EQ(s.CopyText, "ll");
 }
 
 TEST_F(Selection, CtrlVWithoutShiftPastesNothingAndMarksTheCaretCell) {
     sim::setClipboardUtf8("xyz");
-    press(pasteWithoutShift, {false, true});
+    press("v", {false, true});
     EXPECT_EQ(rowText(2), "  hallo wereld              ");
     EXPECT_EQ(s.caretCol, 3);
     EXPECT_EQ(s.CopyText, "h");
@@ -205,8 +225,7 @@ TEST_F(Selection, CtrlVWithoutShiftPastesNothingAndMarksTheCaretCell) {
 // paste key's own collection replaces the pasted text in CopyText.
 TEST_F(Selection, ShiftInsertPastesAndCollectsAfterwards) {
     sim::setClipboardUtf8("HAL");
-    s.shiftAtPoll = 1;
-    press([](AppState& st) { pasteText(st); }, {true, false});
+    press("Insert", {true, false});
     EXPECT_EQ(rowText(2), "  HALlo wereld              ");
     EXPECT_EQ(rowBackgrounds(2), ".....#......................");
     EXPECT_EQ(s.CopyText, "l");
@@ -217,6 +236,14 @@ TEST_F(Selection, CopyAndPasteInsideTheNoteKeepEveryByte) {
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     copyToClipboard(all);
     EXPECT_EQ(clipboardText(), all);
+}
+
+// The system's clipboard holds zero-terminated text; the stand-in's once kept what followed a
+// code 0, so a paste on it gave back bytes that the real window loses.
+TEST_F(Selection, ACopyEndsAtACodeZeroAsTheSystemClipboardDoes) {
+    copyToClipboard(std::string("ab\0cd", 5));
+    EXPECT_EQ(sim::clipboardUtf8(), "ab");
+    EXPECT_EQ(clipboardText(), "ab");
 }
 
 TEST_F(Selection, ClipboardCarriesUnicodeText) {
