@@ -20,6 +20,11 @@ constexpr int PageLastRow = 15;
 constexpr int PageLines = PageLastRow - PageFirstRow + 1;        // 14
 constexpr int PageLineLength = PageLastCol - PageFirstCol + 1;   // 24
 
+// A cell of the page, where a typed key is saved.
+constexpr bool onPage(int col, int row) {
+    return col >= PageFirstCol && col <= PageLastCol && row >= PageFirstRow && row <= PageLastRow;
+}
+
 // The window's client area in pixels: the grid in cells of 8 x 16 pixels.
 constexpr int WindowWidth = ScreenCols * 8;
 constexpr int WindowHeight = ScreenRows * 16;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/screen_guard.h"
@@ -13,26 +14,45 @@ namespace {
 
 constexpr char RecordEnd[] = "\r\n";
 // pageDown stops here, so that every record number is an int and its page a valid position.
-constexpr long long LastReachableRecord =
-    std::min<long long>(LONG_MAX / RecordSize - RecordsPerPage, INT_MAX - RecordsPerPage);
+constexpr long long LastReachableRecord = INT_MAX - RecordsPerPage;
 
 long long recordOffset(int record) { return static_cast<long long>(record) * RecordSize; }
 
+// Positions are 64-bit on every system: the C runtime of Windows keeps fseek and ftell to 32
+// bits, which would make a file over 2 GiB read as empty and have its page 1 set up anew.
+int seek64(std::FILE* file, long long offset, int origin) {
+#ifdef _WIN32
+    return _fseeki64(file, offset, origin);
+#else
+    return fseeko(file, static_cast<off_t>(offset), origin);
+#endif
+}
+
+long long tell64(std::FILE* file) {
+#ifdef _WIN32
+    return _ftelli64(file);
+#else
+    return ftello(file);
+#endif
+}
+
 // False when there is no file or the place cannot be reached; nothing may be written then.
 bool seekTo(NoteFile& f, long long offset) {
-    return f.handle && offset >= 0 && offset <= LONG_MAX &&
-           std::fseek(f.handle, static_cast<long>(offset), SEEK_SET) == 0;
+    return f.handle && offset >= 0 && seek64(f.handle, offset, SEEK_SET) == 0;
 }
 
 long long fileSize(NoteFile& f) {
-    if (!f.handle || std::fseek(f.handle, 0, SEEK_END) != 0) return 0;
-    return std::max(0L, std::ftell(f.handle));
+    if (!f.handle || seek64(f.handle, 0, SEEK_END) != 0) return 0;
+    return std::max(0LL, tell64(f.handle));
 }
 
-// The bytes from the current position up to the next LF, without the LF and a CR before it.
+// The record from the current position up to its LF, without the LF and a CR before it; a
+// record without a line end ends with its 24th byte, so that no file costs more to read than
+// its records.
 std::string readLine(NoteFile& f) {
     std::string line;
-    for (int c; f.handle && (c = std::fgetc(f.handle)) != EOF && c != '\n';)
+    for (int c; f.handle && line.size() < RecordSize && (c = std::fgetc(f.handle)) != EOF &&
+                c != '\n';)
         line += static_cast<char>(c);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
@@ -104,14 +124,69 @@ PageText pageTextOnScreen() {
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+
+// The path is UTF-8 inside the note and UTF-16 at the system, so a profile folder outside the
+// ANSI code page (a user name in another script) holds the notes like any other. The two
+// conversions give back any UTF-16 name unchanged, an unpaired surrogate included.
+std::string utf8From(const wchar_t* wide) {
+    std::string out;
+    for (; *wide; ++wide) {
+        std::uint32_t c = static_cast<std::uint16_t>(*wide);
+        if (c >= 0xD800 && c < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint16_t>(*++wide) - 0xDC00);
+        if (c < 0x80) out += static_cast<char>(c);
+        else if (c < 0x800) out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
+        else if (c < 0x10000)
+            out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+        else
+            out += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)),
+                    char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+    }
+    return out;
+}
+
+std::wstring wideFrom(const std::string& utf8) {
+    std::wstring out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char lead = static_cast<unsigned char>(utf8[i++]);
+        int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        std::uint32_t c = more ? lead & (0x3F >> more) : lead;
+        for (; more > 0 && i < utf8.size(); --more) c = c << 6 | (utf8[i++] & 0x3F);
+        if (c >= 0x10000) {
+            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
+        }
+        out += static_cast<wchar_t>(c);
+    }
+    return out;
+}
+
+std::FILE* openFile(const std::string& path, const char* mode) {
+    return _wfopen(wideFrom(path).c_str(), wideFrom(mode).c_str());
+}
+
+}  // namespace
+
+std::string noteFilePath() {
+    const wchar_t* folder = _wgetenv(L"appdata");
+    return utf8From(folder ? folder : L"") + "\\_vintu_.dat";
+}
+#else
+namespace {
+
+std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+}  // namespace
+
 std::string noteFilePath() {
     const char* folder = std::getenv("appdata");
     std::string path = std::string(folder ? folder : "") + "\\_vintu_.dat";
-#ifndef _WIN32
     std::replace(path.begin(), path.end(), '\\', '/');
-#endif
     return path;
 }
+#endif
 
 std::string recordText(std::initializer_list<int> numbers) {
     std::string text;
@@ -131,10 +206,10 @@ std::vector<int> recordNumbers(std::string_view line, int count) {
 void openNoteFile(AppState& s) {
     NoteFile& f = s.file;
     const std::string path = noteFilePath();
-    f.writable = (f.handle = std::fopen(path.c_str(), "r+b")) != nullptr;
-    if (!f.handle) f.handle = std::fopen(path.c_str(), "rb");
+    f.writable = (f.handle = openFile(path, "r+b")) != nullptr;
+    if (!f.handle) f.handle = openFile(path, "rb");
     if (!f.handle && errno == ENOENT)
-        f.writable = (f.handle = std::fopen(path.c_str(), "w+b")) != nullptr;
+        f.writable = (f.handle = openFile(path, "w+b")) != nullptr;
     if (f.handle) std::setvbuf(f.handle, f.buffer, _IOFBF, sizeof f.buffer);
 }
 
@@ -161,8 +236,11 @@ void initNoteFile(AppState& s) {
 void loadPage(AppState& s) {
     seekTo(s.file, recordOffset(s.pageRecord));
     std::vector<int> n = recordNumbers(readLine(s.file), 2);
-    s.caretCol = n[0];
-    s.caretRow = n[1];
+    // A cursor record read outside the page (a note ended from outside before its first
+    // close keeps the start's 0 0) would have every key typed off the page and never saved.
+    const bool inside = onPage(n[0], n[1]);
+    s.caretCol = inside ? n[0] : PageFirstCol;
+    s.caretRow = inside ? n[1] : PageFirstRow;
     seekTo(s.file, recordOffset(s.pageRecord + 1));   // the lines, wherever the record's line end is
     locate(PageFirstRow, 0);
     for (int line = 0; line < PageLines; ++line) {

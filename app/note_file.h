@@ -17,7 +17,8 @@ constexpr int RecordSize = 24;
 constexpr int RecordsPerPage = 15;
 constexpr int RecordTextLength = 22;   // the numbers and their blanks; CR LF follow
 
-// The value of "appdata" followed by "\_vintu_.dat", joined as they stand. Off Windows the
+// The value of "appdata" followed by "\_vintu_.dat", joined as they stand. On Windows it is
+// read as Unicode and given as UTF-8 (the file is opened by its Unicode name); off Windows the
 // backslashes become slashes, so that the file lies in that folder.
 std::string noteFilePath();
 // The 22 characters of a header or cursor record: the numbers, blank-separated, then blanks.

@@ -45,10 +45,19 @@ bool takeByte(char byte, Cursor& at, std::string& out) {
     return true;
 }
 
+// Set when a print filled the bottom-right cell; the cursor then stays on that cell, and only
+// a locate moves it away. Until then the rest of the row is full and nothing more prints.
+bool lastCellFilled = false;
+
+bool stillFilled() {
+    return lastCellFilled && cursorRow() == ScreenRows && cursorCol() == ScreenCols;
+}
+
 }  // namespace
 
 bool printWithinScreen(std::string_view text) {
     locate(0, 0);   // cancels an owed scroll, moves nothing
+    if ((lastCellFilled = stillFilled())) return text.empty();
     Cursor at{cursorRow(), cursorCol()};
     std::string fits;
     bool whole = true;
@@ -56,5 +65,6 @@ bool printWithinScreen(std::string_view text) {
         if (!(whole = takeByte(byte, at, fits))) break;
     printText(fits);
     if (at.row > ScreenRows) locate(0, 0);   // the last cell was filled: no scroll owed
+    lastCellFilled = at.row > ScreenRows;
     return whole;
 }

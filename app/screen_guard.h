@@ -9,6 +9,7 @@
 // Prints `text` from the text cursor as printText would, up to the first byte that would print
 // below the bottom row or move the cursor there; that byte and the rest are dropped. A tab
 // keeps only the blanks that fit, a line feed on the bottom row does nothing. A scroll owed by
-// an earlier print is cancelled first, and none is left owed. Returns false when bytes were
-// dropped.
+// an earlier print is cancelled first, and none is left owed. Once a print has filled the
+// bottom-right cell, every later one drops all its bytes until a locate moves the cursor off
+// that cell (the cell keeps the first byte). Returns false when bytes were dropped.
 bool printWithinScreen(std::string_view text);

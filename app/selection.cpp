@@ -116,4 +116,10 @@ void pasteText(AppState& s) {
         s.caretCol = PageFirstCol;
         s.caretRow += 1;
     }
+    // Off the page (below it, or in a margin after a line end) no key would be saved: the
+    // caret goes where typing leaves it at the end of the page.
+    if (!onPage(s.caretCol, s.caretRow)) {
+        s.caretCol = PageFirstCol;
+        s.caretRow = PageLastRow;
+    }
 }

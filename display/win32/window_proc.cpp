@@ -79,13 +79,13 @@ LRESULT onSetCursor() {
     return TRUE;
 }
 
-LRESULT onQueryEndSession() {
-    displayState().sessionEnding = true;
-    return TRUE;
-}
+// Only a question: another program may still cancel the end of the session, and the note
+// then goes on as before. WM_ENDSESSION tells which it was.
+LRESULT onQueryEndSession() { return TRUE; }
 
-// The application's loop ends as with Esc and writes its file; the system ends the process
-// once this returns, so it waits, without the screen lock, until the window is being closed.
+// The session ends (TRUE) or the end was cancelled (FALSE, nothing changes). When it ends, the
+// application's loop ends as with Esc and writes its file; the system ends the process once
+// this returns, so it waits, without the screen lock, until the window is being closed.
 LRESULT onEndSession(WindowInstance& w, WPARAM ending) {
     if (!ending) return 0;
     displayState().sessionEnding = true;

@@ -1,5 +1,6 @@
 // Starts a program with its own application-data folder, as the tests need: Wine sets APPDATA
-// itself and ignores the variable of the Linux environment.
+// itself and ignores the variable of the Linux environment. The arguments travel as Unicode,
+// so the folder may be named in any script.
 // Usage: launch APPDATA PROGRAM [ARGS...]. Prints "pid N" (the program's Windows process id) at
 // once, waits for the program and ends with its exit code; 125 when it could not be started.
 #include <windows.h>
@@ -11,20 +12,20 @@ namespace {
 
 constexpr int CannotStart = 125;
 
-std::string quoted(const std::string& arg) {
-    if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
-    std::string out = "\"";
-    for (char c : arg) {
-        if (c == '"') out += '\\';
+std::wstring quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+    std::wstring out = L"\"";
+    for (wchar_t c : arg) {
+        if (c == L'"') out += L'\\';
         out += c;
     }
-    return out + "\"";
+    return out + L"\"";
 }
 
-std::string commandLine(int argc, char** argv, int first) {
-    std::string line;
+std::wstring commandLine(int argc, wchar_t** argv, int first) {
+    std::wstring line;
     for (int i = first; i < argc; ++i) {
-        if (i > first) line += ' ';
+        if (i > first) line += L' ';
         line += quoted(argv[i]);
     }
     return line;
@@ -32,14 +33,16 @@ std::string commandLine(int argc, char** argv, int first) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// The runtime's wide entry point splits the command line: the launcher needs only kernel32,
+// and so stays out of the window system that the programs it starts are tested on.
+int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return CannotStart;
-    SetEnvironmentVariableA("APPDATA", argv[1]);
-    std::string line = commandLine(argc, argv, 2);
-    STARTUPINFOA startup{};
+    SetEnvironmentVariableW(L"APPDATA", argv[1]);
+    std::wstring line = commandLine(argc, argv, 2);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
         return CannotStart;
     }

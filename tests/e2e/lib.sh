@@ -425,3 +425,24 @@ expect_same_pixels() {  # ACTUAL EXPECTED WHAT
     n=$(pixels_differ "$1" "$2")
     [ "$n" = 0 ] || fail "$3: $n pixels differ (the pictures are kept with the case)"
 }
+
+# ---- Ending the note from outside, as a crash or a power cut does
+
+note_linux_pid() {  # prints the Linux pid of the vintu.exe of this run's prefix; 1 when none
+    local pid
+    for pid in $(pgrep -f 'vintu\.exe'); do
+        { tr '\0' '\n' <"/proc/$pid/cmdline"; } 2>/dev/null | grep -q 'launch\.exe' && continue
+        { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" ||
+            continue
+        echo "$pid"
+        return 0
+    done
+    return 1
+}
+
+kill_note_hard() {  # SIGKILL to the running note, as the system ends a process it cannot ask
+    local pid
+    pid=$(note_linux_pid) || fail "no vintu.exe process of this prefix"
+    kill -9 "$pid"
+    wait_exit 10 || fail "the launcher still waits 10 s after the kill"
+}

@@ -1,9 +1,12 @@
 // Ends a program's session as Windows does at logoff: asks its window whether the session may
-// end, tells it that it ends, and when that message returns ends the process.
-// Usage: logoff CLASS PID   (exit code 1 when no visible window of the class exists)
+// end, tells it that it ends, and when that message returns ends the process. With "cancel"
+// the logoff is called off as when another program vetoes it: the question, then the news that
+// the session goes on, and the process is left running.
+// Usage: logoff CLASS PID [cancel]   (exit code 1 when no visible window of the class exists)
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -25,11 +28,12 @@ void endProcess(const char* pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return 2;
+    const bool cancel = argc == 4 && std::strcmp(argv[3], "cancel") == 0;
+    if (argc != 3 && !cancel) return 2;
     HWND window = FindWindowA(argv[1], nullptr);
     if (!window || !IsWindowVisible(window)) return 1;
     sendSessionMessage(window, WM_QUERYENDSESSION, 0);
-    sendSessionMessage(window, WM_ENDSESSION, TRUE);
-    endProcess(argv[2]);
+    sendSessionMessage(window, WM_ENDSESSION, cancel ? FALSE : TRUE);
+    if (!cancel) endProcess(argv[2]);
     return 0;
 }

@@ -264,6 +264,10 @@ struct PasteCase {
     int caretCol, caretRow;    // after the paste, before drawCaret
 };
 
+// A paste that ran below the page once left the caret there (row 16 or 17), and one that
+// ended with a line end left it in the margin, where the next keys were shown but never saved;
+// such a paste now leaves it at column 3 of row 15.
+
 std::string repeatAlphabet(int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += static_cast<char>('a' + i % 26);
@@ -280,20 +284,22 @@ const PasteCase pasteCases[] = {
     {"ReachesRow15", 3, 14, repeatAlphabet(30), 14,
      {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    ", blankRow}, 9, 15},
     {"ReachesRow16", 3, 15, repeatAlphabet(30), 15,
-     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    "}, 9, 16},
+     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    "}, 3, 15},
     {"FillsRow16ToColumn26", 3, 15, repeatAlphabet(48), 15,
-     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  "}, 3, 17},
+     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  "}, 3, 15},
     {"HoldsCrLf", 3, 4, "ab\r\ncd", 4, {"  ab                        ", "cd                          "},
      3, 5},
+    {"EndsWithCrLfInTheMargin", 3, 4, "ab\r\n", 4,
+     {"  ab                        ", blankRow}, 3, 15},
     {"CrLfOnRow16DropsTheRest", 3, 15, repeatAlphabet(24) + "xy\r\nzz", 15,
-     {"  abcdefghijklmnopqrstuvwx  ", "  xy                        "}, 1, 16},
+     {"  abcdefghijklmnopqrstuvwx  ", "  xy                        "}, 3, 15},
     {"ThousandBytesFromRow10", 3, 10, repeatAlphabet(1000), 10,
      {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  ",
       "  wxyzabcdefghijklmnopqrst  ", "  uvwxyzabcdefghijklmnopqr  ",
       "  stuvwxyzabcdefghijklmnop  ", "  qrstuvwxyzabcdefghijklmn  ",
-      "  opqrstuvwxyzabcdefghijkl  "}, 3, 17},
+      "  opqrstuvwxyzabcdefghijkl  "}, 3, 15},
     {"ThousandBytesFromRow2StopAfter14Lines", 3, 2, repeatAlphabet(1000), 15,
-     {"  abcdefghijklmnopqrstuvwx  ", blankRow}, 3, 16},
+     {"  abcdefghijklmnopqrstuvwx  ", blankRow}, 3, 15},
 };
 
 class PasteText : public Selection, public ::testing::WithParamInterface<PasteCase> {};

@@ -1,0 +1,188 @@
+// Arbitrary data files under the real main routine on the stand-in window: the file's bytes, a
+// short script of keys (typing, paging, help, undo, marks, paste, reopening) and a clipboard,
+// then Esc. After every run:
+//   - the file is never shorter than before;
+//   - it grows only by whole pages at its end: to the end of the page shown, or by a page for
+//     every Page Down (a file without a header is set up as one page first);
+//   - no byte changes outside the header and the pages shown (cursor record and lines);
+//   - page 1's lines become the help text only where the file had no header or F1 was pressed.
+// The model of the pages shown is the fuzzer's own: the header's page (page 1 where the file
+// does not hold it), then 15 records on for Page Down, back for Page Up, page 1 for F1.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/note_file.h"
+#include "tests/script/script.h"
+
+namespace {
+
+constexpr long long Record = 24, Page = 360;
+constexpr int LastPage = INT_MAX - 2 * 15;   // the last page from which Page Down moves on
+
+// The keys a script draws from, as the scripted runner names them.
+const char* const KeyLines[] = {
+    "a",           "Z",          "space",      "Return",    "BackSpace",   "Tab",
+    "Left",        "Right",      "Up",         "Down",      "Prior",       "Next",
+    "F1",          "F12",        "Home",       "shift+Right", "shift+Down", "ctrl+Right",
+    "shift+Insert", "ctrl+v",    "ctrl+c",     "ctrl+j",    "text \xC3\xAB", "idle 3",
+    "F2",          "F3",         "mouse right", "Escape",   "ctrl+Left",   "Delete",
+    "shift+Left",  "KP_Next",
+};
+constexpr std::size_t KeyCount = std::size(KeyLines);
+
+struct Input {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::uint8_t byte() {
+        if (size == 0) return 0;
+        --size;
+        return *data++;
+    }
+    std::string text(std::size_t n) {
+        n = std::min(n, size);
+        std::string out(reinterpret_cast<const char*>(data), n);
+        data += n;
+        size -= n;
+        return out;
+    }
+};
+
+void check(bool ok) {
+    if (!ok) std::abort();
+}
+
+std::string folder() {
+    static const std::string path = [] {
+        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : "/tmp";
+        std::string pattern = base + "/vintu-fuzz-XXXXXX";
+        check(mkdtemp(pattern.data()) != nullptr);
+        return pattern;
+    }();
+    return path;
+}
+
+std::string noteFile() { return folder() + "/_vintu_.dat"; }
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Page 1's lines as the file holds them; as far as it holds them.
+std::string pageOneLines(const std::string& file) {
+    return file.size() > 2 * Record ? file.substr(2 * Record, Page - Record) : "";
+}
+
+// Page 1's 14 lines as a new note writes them.
+const std::string& helpLines() {
+    static const std::string lines = [] {
+        std::filesystem::remove(noteFile());
+        script::play({}, {.appdata = folder()});
+        return pageOneLines(readAll(noteFile()));
+    }();
+    return lines;
+}
+
+// The page the header names where the file holds it, else page 1.
+int headerPage(const std::string& file) {
+    if (file.size() < Record) return 1;
+    std::string line = file.substr(0, Record);
+    if (std::size_t end = line.find('\n'); end != std::string::npos) line.resize(end);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const int page = recordNumbers(line, 3)[2];
+    const bool held = page >= 1 && (page - 1) % 15 == 0 &&
+                      Record * page < static_cast<long long>(file.size());
+    return held ? page : 1;
+}
+
+struct Walk {
+    std::set<int> pages;    // every page record that may be shown
+    int pageDowns = 0;
+    bool help = false;
+};
+
+Walk walk(const std::vector<std::string>& lines, int start) {
+    Walk w;
+    int page = start;
+    w.pages.insert(page);
+    for (const std::string& line : lines) {
+        if (line == "Next" || line == "KP_Next") {
+            ++w.pageDowns;
+            if (page <= LastPage) page += 15;
+        }
+        if (line == "Prior") page = std::max(1, page - 15);
+        if (line == "F1") page = 1, w.help = true;
+        w.pages.insert(page);
+    }
+    return w;
+}
+
+bool inShownPage(long long offset, const Walk& w) {
+    if (offset < Record) return true;   // the header
+    const long long record = offset / Record;
+    const long long first = record - (record - 1) % 15;   // the page holding that record
+    return first <= INT_MAX && w.pages.count(static_cast<int>(first));
+}
+
+// The end of the page the file ends in; a file without a header becomes one page.
+long long pageEnd(long long size) {
+    if (size < Record) return Record + Page;
+    return Record + std::max(1LL, (size - Record + Page - 1) / Page) * Page;
+}
+
+void checkFile(const std::string& before, const std::string& after, const Walk& w, bool hadFile) {
+    const long long was = static_cast<long long>(before.size());
+    const long long now = static_cast<long long>(after.size());
+    check(now >= was);
+    if (now > was) {
+        check((now - Record) % Page == 0);
+        check(now <= pageEnd(was) + w.pageDowns * Page);
+    }
+    for (long long i = 0; i < was; ++i)
+        if (before[i] != after[i]) check(inShownPage(i, w));
+    const bool hadHeader = hadFile && was >= Record;
+    if (hadHeader && !w.help)
+        check(pageOneLines(after) != helpLines() || pageOneLines(before) == helpLines());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in{data, size};
+    helpLines();   // made once, before any run of the fuzzer's own
+    const std::uint8_t head = in.byte();
+    const bool hadFile = !(head & 0x80);
+    std::vector<std::string> lines;
+    for (int n = head % 24; n > 0; --n) lines.push_back(KeyLines[in.byte() % KeyCount]);
+    const std::string clipboard = in.text(in.byte() % 64);
+    const std::string before = in.text(in.size);
+
+    std::filesystem::remove(noteFile());
+    if (hadFile) writeAll(noteFile(), before);
+    std::vector<script::Step> steps;
+    for (const std::string& line : lines) {
+        std::optional<script::Step> step;
+        check(script::parseLine(line, step));
+        if (step) steps.push_back(*step);
+    }
+    script::Outcome out = script::play(steps, {.appdata = folder(), .clipboard = clipboard});
+    check(out.unknownKey.empty());
+    check(out.exitCode == 0);
+    checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")), hadFile);
+    return 0;
+}
