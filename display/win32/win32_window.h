@@ -60,9 +60,14 @@ int releaseScreenCompletely();
 void retakeScreen(int levels);
 // Marks the calling thread as the window thread: its releases wake nobody.
 void becomeWindowThread();
-// The window thread waits here between refresh cycles: up to ms, or until a drawing
-// operation of the application thread ends. Returns true when woken early.
-bool waitForWake(int ms);
+// Why the window thread's wait between refresh cycles ended.
+enum class Wake {
+    Drawn,     // a drawing operation of the application thread ended, or the window is closing
+    Message,   // input or another message arrived for the thread
+    Timeout,
+};
+// The window thread waits here between refresh cycles, up to ms (INFINITE: without limit).
+Wake waitForWake(DWORD ms);
 // Called at the start of each refresh cycle: later releases may wake the thread again.
 void acceptWakes();
 // Ends the window thread's current wait at once.

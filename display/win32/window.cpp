@@ -2,10 +2,14 @@
 //
 // openWindow runs on the application thread and blocks until the window thread has made the
 // window or given up. From then on the window thread loops over refresh cycles: with the screen
-// lock held it copies the band of changed pixel rows, refreshes the held keys and handles every
-// waiting message; then it waits 10 ms, or less when the application has just drawn.
+// lock held it copies the band of changed pixel rows, handles every waiting message and
+// refreshes the held keys; then it sleeps until the application draws, a message arrives or
+// the window closes. Only while the held-key table holds a key down, or rows are left to show,
+// does it also look again every 10 ms, so that a key let go without a message of its own still
+// reads as up.
 #include <process.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -22,7 +26,7 @@
 namespace {
 
 constexpr char ClassName[] = "vintu";
-constexpr int RefreshMs = 10;
+constexpr DWORD LookAgainMs = 10;
 // After a wake-up the thread lets the drawing that woke it run on for this long, so that a
 // redraw made of many small prints reaches the window in one transfer.
 constexpr DWORD SettleMs = 1;
@@ -209,9 +213,10 @@ bool makeWindow(WindowInstance& w) {
     return true;
 }
 
+// Takes a device context only when there is something to copy.
 void showChangedRows(WindowInstance& w) {
     auto& screen = displayState().screen;
-    if (!screen) return;
+    if (!screen || !screen->hasChangedRows()) return;
     HDC dc = GetDC(w.window);
     if (!dc) return;
     int first = 0, last = 0;
@@ -227,14 +232,28 @@ void handleWaitingMessages() {
     }
 }
 
+// How long the thread may sleep after a cycle: until it is woken, or until the next look while
+// its own messages have left rows to show (an activation redraws the window) or a key is held.
+// Screen lock held.
+DWORD nextWaitMs() {
+    const DisplayState& d = displayState();
+    if (d.screen && d.screen->hasChangedRows()) return LookAgainMs;
+    const auto& held = d.input.held;
+    const bool keyDown = std::any_of(held.begin(), held.end(), [](auto down) { return down; });
+    return d.input.active && keyDown ? LookAgainMs : INFINITE;
+}
+
+// The held keys are read after the messages, so a key pressed in this cycle counts at once
+// and the wait that follows knows whether one is down.
 void refreshCycle(WindowInstance& w) {
     acceptWakes();
     lockScreen();
     showChangedRows(w);
-    if (displayState().input.active) refreshHeldKeys();
     handleWaitingMessages();
+    if (displayState().input.active) refreshHeldKeys();
+    const DWORD waitMs = nextWaitMs();
     unlockScreen();
-    if (waitForWake(RefreshMs)) Sleep(SettleMs);
+    if (waitForWake(waitMs) == Wake::Drawn) Sleep(SettleMs);
 }
 
 }  // namespace
