@@ -2,6 +2,7 @@
 // to every operation of the application. Integers are 32-bit signed.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -40,12 +41,17 @@ constexpr int RunReopenOrdinary = 1;
 constexpr int RunReopenOnTop = 2;
 constexpr int RunQuitAfterCopy = 3;
 
+// A page's text as the file holds it: 14 lines of 24 bytes, one after another.
+using PageText = std::array<char, PageLines * PageLineLength>;
+
 // The data file, open from openNoteFile to closeNoteFile.
 struct NoteFile {
     std::FILE* handle = nullptr;   // null when the file could not be opened at all
     bool writable = false;         // opened for reading and writing, not for reading only
     bool backedUp = false;         // this process has made its backup (or found none to make)
     char buffer[8192];   // writes collect here and go out at every seek and at closing
+    int textOnFileRecord = 0;      // the page whose text textOnFile holds; 0 when none
+    PageText textOnFile{};         // that page's text as last read from or written to the file
 };
 
 struct AppState {

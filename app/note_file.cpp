@@ -23,6 +23,27 @@ void writeAt(NoteFile& f, long long offset, std::string_view bytes) {
 
 std::string record(std::initializer_list<int> numbers) { return recordBytes(numbers); }
 
+// The offset of a page's first line: the record after its cursor record.
+long long linesOffset(int pageRecord) { return recordOffset(pageRecord) + RecordSize; }
+
+// What the file holds of the page's text, so that a save can tell whether it has anything to
+// write; not known when the file holds less than the whole text.
+void noteTextOnFile(NoteFile& f, int pageRecord) {
+    f.textOnFileRecord = 0;
+    if (!seekTo(f, linesOffset(pageRecord))) return;
+    if (std::fread(f.textOnFile.data(), 1, f.textOnFile.size(), f.handle) == f.textOnFile.size())
+        f.textOnFileRecord = pageRecord;
+}
+
+PageText pageTextOnScreen() {
+    PageText text;
+    auto to = text.begin();
+    for (int row = PageFirstRow; row <= PageLastRow; ++row)
+        for (int col = PageFirstCol; col <= PageLastCol; ++col)
+            *to++ = static_cast<char>(cellChar(col, row));
+    return text;
+}
+
 }  // namespace
 
 // Reading and writing keeps what the file holds; a file is created only when there is none,
@@ -76,15 +97,22 @@ void loadPage(AppState& s) {
             printWithinScreen(std::string(1, readByte(s.file)));
         printWithinScreen(RecordEnd);
     }
+    noteTextOnFile(s.file, s.pageRecord);
 }
 
-// One write per cell, collected by the file's buffer and handed on at the next seek.
+// Writes only a text the file does not hold already, and hands it to the system at once, so
+// that an idle note costs the system nothing and a kill loses at most the pass in flight.
 void savePageText(AppState& s) {
     NoteFile& f = s.file;
-    if (!f.writable || !seekTo(f, recordOffset(s.pageRecord) + RecordSize)) return;
-    for (int row = PageFirstRow; row <= PageLastRow; ++row)
-        for (int col = PageFirstCol; col <= PageLastCol; ++col)
-            std::fputc(cellChar(col, row), f.handle);
+    if (!f.writable) return;
+    const PageText text = pageTextOnScreen();
+    if (f.textOnFileRecord == s.pageRecord && f.textOnFile == text) return;
+    f.textOnFileRecord = 0;
+    if (!seekTo(f, linesOffset(s.pageRecord))) return;
+    if (std::fwrite(text.data(), 1, text.size(), f.handle) != text.size()) return;
+    if (std::fflush(f.handle) != 0) return;
+    f.textOnFileRecord = s.pageRecord;
+    f.textOnFile = text;
 }
 
 void saveHeader(AppState& s) { writeAt(s.file, 0, record({s.winX, s.winY, s.pageRecord})); }

@@ -97,13 +97,15 @@ void OnePrintOfAPage(benchmark::State& state) {
 }
 BENCHMARK(OnePrintOfAPage);
 
+// One cell that really changes (a and b by turns), then the band the refresh takes of it.
 void ChangedBandAfterOneCell(benchmark::State& state) {
     CellScreen screen(224, 256);
     screen.setTextGrid(28, 16);
     int first = 0, last = 0;
+    bool b = false;
     for (auto _ : state) {
         screen.locate(9, 14);
-        screen.printText("a", false);
+        screen.printText((b = !b) ? "b" : "a", false);
         benchmark::DoNotOptimize(screen.takeChangedBand(first, last));
     }
 }

@@ -3,7 +3,10 @@
 #include "display/cell_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +26,23 @@ const std::uint8_t* glyphsFor(int cellHeight) {
 
 // The rows of a glyph in a set that is not carried.
 constexpr std::uint8_t blankGlyph[16] = {};
+
+// For every half of a glyph row's byte, its 4 pixels as masks (all ones where the bit is set,
+// the high bit the leftmost), two pixels to a 64-bit word: a row is then drawn and compared
+// with a few wide operations instead of a bit test a pixel.
+using NibbleMasks = std::array<std::array<std::uint64_t, 2>, 16>;
+constexpr NibbleMasks nibbleMasks = [] {
+    NibbleMasks masks{};
+    for (unsigned bits = 0; bits < 16; ++bits) {
+        std::array<std::uint32_t, 4> pixels{};
+        for (unsigned x = 0; x < 4; ++x) pixels[x] = 0u - ((bits >> (3 - x)) & 1u);
+        masks[bits] = std::bit_cast<std::array<std::uint64_t, 2>>(pixels);
+    }
+    return masks;
+}();
+
+// A colour in both pixels of a 64-bit word.
+constexpr std::uint64_t twice(Colour colour) { return colour * std::uint64_t{0x100000001}; }
 
 bool acceptedCell(int w, int h) { return w == cellWidth && (h == 8 || h == 14 || h == 16); }
 
@@ -189,21 +209,28 @@ void CellScreen::drawPiece(const std::uint8_t* bytes, int length) {
     }
 }
 
+// The sizes are read into locals, which no store into the surface can change; a row that
+// already shows its pixels is left as it is.
 void CellScreen::drawCell(int colIndex, int rowIndex, std::uint8_t code) {
-    std::uint32_t* pixel = pixelAt(colIndex * cellWidth, rowIndex * glyphHeight_);
-    const std::uint8_t* glyph = glyphs_ ? glyphs_ + std::size_t(code) * glyphHeight_ : blankGlyph;
-    const std::uint32_t fg = foreground_, bg = background_;
-    const int top = rowIndex * glyphHeight_;
-    for (int y = 0; y < glyphHeight_; ++y, pixel += width_) {
-        const unsigned bits = glyph[y];
-        std::uint32_t differs = 0;
-        for (int x = 0; x < cellWidth; ++x) {
-            const std::uint32_t set = 0u - ((bits >> (7 - x)) & 1u);   // all ones where set
-            const std::uint32_t value = bg ^ ((bg ^ fg) & set);
-            differs |= pixel[x] ^ value;
-            pixel[x] = value;
+    static_assert(cellWidth == 8, "a glyph row is one byte");
+    const int height = glyphHeight_, stride = width_, top = rowIndex * height;
+    std::uint32_t* pixel = pixelAt(colIndex * cellWidth, top);
+    const std::uint8_t* glyph = glyphs_ ? glyphs_ + std::size_t(code) * height : blankGlyph;
+    const std::uint64_t bg = twice(background_), flip = twice(background_ ^ foreground_);
+    for (int y = 0; y < height; ++y, pixel += stride) {
+        const auto& left = nibbleMasks[glyph[y] >> 4];
+        const auto& right = nibbleMasks[glyph[y] & 15];
+        const std::uint64_t set[4] = {left[0], left[1], right[0], right[1]};
+        std::uint64_t span[4], shown[4];
+        std::memcpy(shown, pixel, sizeof shown);
+        std::uint64_t differs = 0;
+        for (int i = 0; i < 4; ++i) {
+            span[i] = bg ^ (flip & set[i]);
+            differs |= span[i] ^ shown[i];
         }
-        if (differs) markRows(top + y, 1);
+        if (!differs) continue;
+        std::memcpy(pixel, span, sizeof span);
+        markRows(top + y, 1);
     }
     recordAt(colIndex, rowIndex) = CellRecord{code, foreground_, background_};
 }

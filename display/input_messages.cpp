@@ -139,6 +139,7 @@ void pointerLeft() {
 
 bool activationChanged(bool active, bool minimized) {
     InputState& in = input();
+    in.active = active && !minimized;
     in.held.fill(0);
     in.mouse.buttons = 0;
     if (!active && in.mouse.tracked) {
@@ -150,6 +151,8 @@ bool activationChanged(bool active, bool minimized) {
     return in.mouse.inside && reportEntry();
 }
 
+void sessionEnds() { displayState().sessionEnding = true; }
+
 void setHeldKeys(const std::array<std::uint8_t, 256>& keyboard) {
     auto down = [&](int key) { return key != 0 && (keyboard[key & 0xFF] & 0x80) != 0; };
     for (const HeldKeyRow& row : heldKeys) {
@@ -157,7 +160,8 @@ void setHeldKeys(const std::array<std::uint8_t, 256>& keyboard) {
     }
 }
 
-void resetWindowInput() {
+void startWindowInput() {
+    input().active = true;
     MouseState& mouse = input().mouse;
     mouse.buttons = 0;
     mouse.wheel = 0;

@@ -66,15 +66,21 @@ void horizontalWheelTurned(int delta);
 // The system reports that the pointer left the window.
 void pointerLeft();
 
-// An activation change, after `active` of the input state has been set. True when the entry
-// was reported: the platform MUST then ask the system to report the pointer leaving.
+// An activation change: the window became the active one (`active`, perhaps minimized) or
+// stopped being it. It counts as active only while also not minimized. Clears the held keys
+// and buttons and queues the focus and leave events. True when the entry was reported: the
+// platform MUST then ask the system to report the pointer leaving.
 bool activationChanged(bool active, bool minimized);
+
+// The system logs off or shuts down: from now on Esc reads as held, so the poll loop ends.
+void sessionEnds();
 
 // Sets the held-key table from a keyboard state of 256 virtual keys (bit 0x80: down).
 void setHeldKeys(const std::array<std::uint8_t, 256>& keyboard);
 
-// At every open of a window: no buttons, wheel 0, the first-move marker set, no events.
-void resetWindowInput();
+// At every open of a window: the window active, no buttons, wheel 0, the first-move marker
+// set, no events.
+void startWindowInput();
 
 // Adds an event, dropping the oldest when the queue is full. Takes the event lock.
 void queueEvent(const WindowEvent& event);

@@ -16,11 +16,14 @@ enum WindowFlags : int {
 
 // Replaces any open window (and its cell screen and event queue) with a new one, centred on
 // the monitor under the pointer. The note draws width x height pixels; the window shows each
-// as a block of s x s screen pixels, s the display scale of its monitor (display_scale.h),
+// as a block of s x s screen pixels, s the display scale of its monitor (window_rules.h),
 // and gives mouse positions in the note's pixels. Returns 0 when the window exists, nonzero
 // when it could not be made. MUST return only after the window thread has made the window or
 // given up.
 int openWindow(int width, int height, int depth, int pages, int flags, int refresh);
+// The icon of the windows opened from now on: the program's icon resource of this number. With
+// 0, or in a program without that resource, a window has the system's default icon.
+void useWindowIcon(int resource);
 // The window's top-left corner in desktop pixels, as signed 16-bit values; 0, 0 without one.
 void readWindowPos(int& x, int& y);
 // Asks for the move and returns at once; the window thread carries it out.

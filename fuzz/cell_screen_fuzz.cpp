@@ -8,33 +8,11 @@
 #include <vector>
 
 #include "display/cell_screen.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
 constexpr int Width = 224, Height = 256;
-
-// Reads the fuzzer's bytes as a sequence of operations.
-struct Input {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::uint8_t byte() {
-        if (size == 0) return 0;
-        --size;
-        return *data++;
-    }
-    std::uint32_t word() {
-        std::uint32_t w = 0;
-        for (int i = 0; i < 4; ++i) w |= std::uint32_t(byte()) << (8 * i);
-        return w;
-    }
-    std::string_view text(std::size_t n) {
-        n = n < size ? n : size;
-        std::string_view out(reinterpret_cast<const char*>(data), n);
-        data += n;
-        size -= n;
-        return out;
-    }
-};
 
 // The grid the screen should have; the fuzzer's own account of the size rule.
 struct Grid {
@@ -111,7 +89,7 @@ void checkBand(CellScreen& s, std::vector<std::uint32_t>& shown) {
     }
 }
 
-void step(CellScreen& s, Grid& g, Input& in) {
+void step(CellScreen& s, Grid& g, FuzzInput& in) {
     const std::uint8_t op = in.byte();
     switch (op % 5) {
     case 0: s.printText(in.text(in.byte() % 64), op & 0x80); break;
@@ -149,7 +127,7 @@ void step(CellScreen& s, Grid& g, Input& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CellScreen s(Width, Height);
     Grid g;
-    Input in{data, size};
+    FuzzInput in{data, size};
     s.setTextGrid(28, 16);
     g.request(28, 16);
     std::vector<std::uint32_t> shown(std::size_t(Width) * Height, 0);

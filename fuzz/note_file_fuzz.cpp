@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/note_file.h"
+#include "fuzz/fuzz_input.h"
 #include "tests/script/script.h"
 
 namespace {
@@ -40,23 +41,6 @@ const char* const KeyLines[] = {
     "shift+Left",  "KP_Next",
 };
 constexpr std::size_t KeyCount = std::size(KeyLines);
-
-struct Input {
-    const std::uint8_t* data;
-    std::size_t size;
-    std::uint8_t byte() {
-        if (size == 0) return 0;
-        --size;
-        return *data++;
-    }
-    std::string text(std::size_t n) {
-        n = std::min(n, size);
-        std::string out(reinterpret_cast<const char*>(data), n);
-        data += n;
-        size -= n;
-        return out;
-    }
-};
 
 void check(bool ok) {
     if (!ok) std::abort();
@@ -163,14 +147,14 @@ void checkFile(const std::string& before, const std::string& after, const Walk& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Input in{data, size};
+    FuzzInput in{data, size};
     helpLines();   // made once, before any run of the fuzzer's own
     const std::uint8_t head = in.byte();
     const bool hadFile = !(head & 0x80);
     std::vector<std::string> lines;
     for (int n = head % 24; n > 0; --n) lines.push_back(KeyLines[in.byte() % KeyCount]);
-    const std::string clipboard = in.text(in.byte() % 64);
-    const std::string before = in.text(in.size);
+    const std::string clipboard(in.text(in.byte() % 64));
+    const std::string before(in.text(in.size));
 
     std::filesystem::remove(noteFile());
     if (hadFile) writeAll(noteFile(), before);

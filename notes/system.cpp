@@ -12,7 +12,7 @@
 #include <io.h>
 #include <shellapi.h>
 
-#include "display/display_scale.h"
+#include "display/window_rules.h"
 #include "display/win32/win32_window.h"
 
 namespace {
@@ -49,7 +49,7 @@ NoteSystem noteSystem() {
     becomeDpiAware();
     HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
     ScaledSize size = scaledSize(NoteWidth, NoteHeight, displayScale(monitorDpi(primary)));
-    POINT at = centredOn(primary, size.width, size.height);
+    ScreenPoint at = centredOn(monitorRect(primary), size.width, size.height);
     system.centreX = at.x;
     system.centreY = at.y;
     return system;

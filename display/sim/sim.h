@@ -12,12 +12,11 @@
 #include <vector>
 
 #include "display/cell_screen.h"
+#include "display/window_rules.h"
 
 namespace sim {
 
-struct Rect {
-    int left, top, right, bottom;
-};
+using Rect = ScreenRect;   // desktop pixels, right and bottom exclusive
 
 // Back to nothing: no window, an empty key buffer, clock 0, an empty clipboard, no key held,
 // one 1024 x 768 monitor at (0, 0) at 96 DPI, the pointer at its centre, no other instance.
@@ -40,7 +39,7 @@ void windowPos(int& x, int& y);
 void setMonitors(const std::vector<Rect>& monitors);   // each at 96 DPI
 void setPointer(int x, int y);   // desktop pixels, used for the monitor lookup at open
 void pointerPos(int& x, int& y);
-// ---- The display scale of whole-number scaling (display/display_scale.h).
+// ---- The display scale of whole-number scaling (display/window_rules.h).
 // The DPI of a monitor of the list given to setMonitors, counted from 0; a window opened on it
 // takes its scale.
 void setMonitorDpi(int monitor, int dpi);

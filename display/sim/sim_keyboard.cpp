@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "display/cp437.h"
-#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/key_tables.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "display/window_rules.h"
 
 namespace {
 
@@ -349,7 +349,6 @@ void turnWheel(int delta, bool horizontal) {
 
 void setActive(bool active, bool minimized) {
     startMessage();
-    displayState().input.active = active && !minimized;
     requestLeaveReport(activationChanged(active, minimized));
     refreshHeld();
 }

@@ -2,12 +2,12 @@
 #include <cstdio>
 
 #include "display/cp437.h"
-#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/platform.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "display/window_rules.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void setClipboardUtf8(const std::string& text) { simState().clipboard = text; }
 std::string clipboardUtf8() { return simState().clipboard; }
 void setOtherInstanceRunning(bool running) { simState().otherInstance = running; }
 bool otherInstanceRaised() { return simState().raised; }
-void endSession() { displayState().sessionEnding = true; }
+void endSession() { sessionEnds(); }
 int beepCount() { return simState().beeps; }
 
 }  // namespace sim
@@ -144,29 +144,27 @@ int beepCount() { return simState().beeps; }
 // ---- display/window.h
 
 int openWindow(int width, int height, int depth, int, int flags, int) {
+    if (!validWindowRequest(width, height, depth)) return 1;   // the open window stays
     SimState& s = simState();
     DisplayState& d = displayState();
-    bool depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 15 ||
-                   depth == 16 || depth == 24 || depth == 32;
-    if (width <= 0 || height <= 0 || !depthOk) return 1;   // the open window stays
     s.open = false;
     d.screen.reset();
-    if (flags & MaskShaped) flags |= Frameless | NoFullScreenSwitch;
     d.screen.emplace(width, height);
     d.screen->beep = soundBeep;
-    resetWindowInput();
-    d.input.active = true;
+    startWindowInput();
     std::size_t monitor = monitorUnderPointer();
-    const sim::Rect& m = s.monitors[monitor];
     s.scale = displayScale(s.dpis[monitor]);
     ScaledSize size = scaledSize(width, height, s.scale);
-    s.x = m.left + ((m.right - m.left - size.width) >> 1);
-    s.y = m.top + ((m.bottom - m.top - size.height) >> 1);
-    s.flags = flags;
+    ScreenPoint at = centredOn(s.monitors[monitor], size.width, size.height);
+    s.x = at.x;
+    s.y = at.y;
+    s.flags = effectiveFlags(flags);
     s.open = true;
     ++s.opens;
     return 0;
 }
+
+void useWindowIcon(int) {}   // the stand-in shows no icon
 
 void readWindowPos(int& x, int& y) {
     SimState& s = simState();
@@ -183,10 +181,9 @@ void moveWindowTo(int x, int y) {
 
 // The size is the note's; the window covers it enlarged by its scale.
 bool anyMonitorShows(int x, int y, int width, int height) {
-    ScaledSize size = scaledSize(width, height, sim::windowScale());
+    ScreenRect window = windowRect(x, y, width, height, sim::windowScale());
     for (const sim::Rect& m : simState().monitors) {
-        if (x < m.right && x + size.width > m.left && y < m.bottom && y + size.height > m.top)
-            return true;
+        if (overlaps(window, m)) return true;
     }
     return false;
 }

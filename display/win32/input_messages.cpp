@@ -3,13 +3,12 @@
 // conversion, the mouse capture and the report of the pointer leaving.
 #include <array>
 
-#include "display/display_scale.h"
-#include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/win32/key_state.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
 #include "display/window.h"
+#include "display/window_rules.h"
 
 namespace {
 
@@ -17,32 +16,12 @@ namespace {
 constexpr UINT_PTR LeaveTimerId = 0x7649;
 constexpr UINT LeaveTimerMs = 100;
 
-// Whether the latest activation message made the window the active one (minimized or not).
-bool activatedLast = false;
-
 using TrackMouseEventFn = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
 
 TrackMouseEventFn trackMouseEvent() {
     static TrackMouseEventFn fn = reinterpret_cast<TrackMouseEventFn>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("user32.dll"), "TrackMouseEvent")));
     return fn;
-}
-
-void requestLeaveReport(HWND window) {
-    if (TrackMouseEventFn track = trackMouseEvent()) {
-        TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
-        track(&request);
-    } else {
-        SetTimer(window, LeaveTimerId, LeaveTimerMs, nullptr);
-    }
-}
-
-void notePointerInside(HWND window) {
-    POINT at;
-    RECT client;
-    if (!GetCursorPos(&at) || !GetClientRect(window, &client)) return;
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    setPointerInside(PtInRect(&client, at) != 0);
 }
 
 // The system code page to Unicode to code page 437; '?' where 437 has no place, never a
@@ -79,9 +58,38 @@ bool noFullScreenSwitch(HWND window) {
     return w && (w->flags & NoFullScreenSwitch) != 0;
 }
 
-bool onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+// The timer of the leave check: the pointer is over another window now.
+void checkPointerLeft(HWND window) {
+    POINT at;
+    if (!GetCursorPos(&at) || WindowFromPoint(at) == window) return;
+    KillTimer(window, LeaveTimerId);
+    PostMessageA(window, WM_MOUSELEAVE, 0, 0);
+}
+
+int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? 8 : 16; }
+
+}  // namespace
+
+void requestLeaveReport(HWND window) {
+    if (TrackMouseEventFn track = trackMouseEvent()) {
+        TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
+        track(&request);
+    } else {
+        SetTimer(window, LeaveTimerId, LeaveTimerMs, nullptr);
+    }
+}
+
+void notePointerInside(HWND window) {
+    POINT at;
+    RECT client;
+    if (!GetCursorPos(&at) || !GetClientRect(window, &client)) return;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    setPointerInside(PtInRect(&client, at) != 0);
+}
+
+LRESULT onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     BYTE keyboard[256] = {};
-    if (!GetKeyboardState(keyboard)) return false;
+    if (!GetKeyboardState(keyboard)) return DefWindowProcA(window, message, wParam, lParam);
     keepKeyboardState(keyboard);
     UINT virtualKey = static_cast<UINT>(wParam) & 0xFF;
     UINT scanCode = (lParam >> 16) & 0xFF;
@@ -100,90 +108,72 @@ bool onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                  .unshiftedCharacter =
                      static_cast<int>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0xFFFF),
                  .noFullScreenSwitch = noFullScreenSwitch(window)};
-    return keyMessage(m);
+    if (keyMessage(m)) return 0;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT onChar(WPARAM wParam, LPARAM lParam) {
+    charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF), cp437FromSystem);
+    return 0;
+}
+
+LRESULT onClose() {
+    closeRequested();
+    return 0;
 }
 
 // The position goes on in the note's pixels; the screen position, whose steps move the window,
 // stays in screen pixels.
-void onPointerMove(HWND window, LPARAM lParam) {
+LRESULT onPointerMove(HWND window, LPARAM lParam) {
     POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     const WindowInstance* w = instanceOf(window);
     int scale = w ? w->scale.load() : 1;
     int noteX = noteFromClient(at.x, scale), noteY = noteFromClient(at.y, scale);
     MapWindowPoints(window, nullptr, &at, 1);
     if (pointerMoved(noteX, noteY, at.x, at.y)) requestLeaveReport(window);
+    return 0;
 }
 
-void onPress(HWND window, int bit, bool doubleClick) {
+LRESULT onPress(HWND window, int bit, bool doubleClick) {
     SetCapture(window);
     buttonPressed(bit, doubleClick);
+    return 0;
 }
 
-void onRelease(HWND window, int bit) {
+LRESULT onRelease(HWND window, int bit) {
     if (buttonReleased(bit) == 0 && GetCapture() == window) ReleaseCapture();
+    return 0;
 }
 
-int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? 8 : 16; }
-
-// The timer of the leave check: the pointer is over another window now.
-void onLeaveTimer(HWND window) {
-    POINT at;
-    if (!GetCursorPos(&at) || WindowFromPoint(at) == window) return;
-    KillTimer(window, LeaveTimerId);
-    PostMessageA(window, WM_MOUSELEAVE, 0, 0);
+LRESULT onSidePress(HWND window, WPARAM wParam, bool doubleClick) {
+    onPress(window, sideButton(wParam), doubleClick);
+    return TRUE;
 }
 
-// The mouse messages; true when `message` was one.
-bool onMouse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_MOUSEMOVE: onPointerMove(window, lParam); return true;
-    case WM_LBUTTONDOWN: onPress(window, 1, false); return true;
-    case WM_LBUTTONDBLCLK: onPress(window, 1, true); return true;
-    case WM_RBUTTONDOWN: onPress(window, 2, false); return true;
-    case WM_RBUTTONDBLCLK: onPress(window, 2, true); return true;
-    case WM_MBUTTONDOWN: onPress(window, 4, false); return true;
-    case WM_MBUTTONDBLCLK: onPress(window, 4, true); return true;
-    case WM_XBUTTONDOWN: onPress(window, sideButton(wParam), false); return true;
-    case WM_XBUTTONDBLCLK: onPress(window, sideButton(wParam), true); return true;
-    case WM_LBUTTONUP: onRelease(window, 1); return true;
-    case WM_RBUTTONUP: onRelease(window, 2); return true;
-    case WM_MBUTTONUP: onRelease(window, 4); return true;
-    case WM_XBUTTONUP: onRelease(window, sideButton(wParam)); return true;
-    case WM_MOUSEWHEEL: wheelTurned(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
-    case WM_MOUSEHWHEEL: horizontalWheelTurned(GET_WHEEL_DELTA_WPARAM(wParam)); return true;
-    case WM_MOUSELEAVE: pointerLeft(); return true;
-    default: return false;
-    }
+LRESULT onSideRelease(HWND window, WPARAM wParam) {
+    onRelease(window, sideButton(wParam));
+    return TRUE;
 }
 
-}  // namespace
+LRESULT onWheel(WPARAM wParam) {
+    wheelTurned(GET_WHEEL_DELTA_WPARAM(wParam));
+    return 0;
+}
 
-bool handleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result) {
-    notePointerInside(window);
-    result = 0;
-    switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP: return onKey(window, message, wParam, lParam);
-    case WM_CHAR:
-        charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
-                    cp437FromSystem);
-        return true;
-    case WM_CLOSE: closeRequested(); return true;
-    case WM_ACTIVATE: activatedLast = LOWORD(wParam) != WA_INACTIVE; return false;
-    case WM_TIMER:
-        if (wParam != LeaveTimerId) return false;
-        onLeaveTimer(window);
-        return true;
-    default: break;
-    }
-    if (!onMouse(window, message, wParam, lParam)) return false;
-    if (message == WM_XBUTTONDOWN || message == WM_XBUTTONUP || message == WM_XBUTTONDBLCLK) {
-        result = TRUE;
-    }
-    return true;
+LRESULT onHorizontalWheel(WPARAM wParam) {
+    horizontalWheelTurned(GET_WHEEL_DELTA_WPARAM(wParam));
+    return 0;
+}
+
+LRESULT onPointerLeft() {
+    pointerLeft();
+    return 0;
+}
+
+LRESULT onTimer(HWND window, WPARAM wParam, LPARAM lParam) {
+    if (wParam != LeaveTimerId) return DefWindowProcA(window, WM_TIMER, wParam, lParam);
+    checkPointerLeft(window);
+    return 0;
 }
 
 void refreshHeldKeys() {
@@ -191,9 +181,4 @@ void refreshHeldKeys() {
     if (!GetKeyboardState(keyboard)) return;
     keepKeyboardState(keyboard);
     setHeldKeys(asArray(keyboard));
-}
-
-void onActivationChange(HWND window, bool, bool minimized) {
-    forgetKeyboardState();
-    if (activationChanged(activatedLast, minimized)) requestLeaveReport(window);
 }

@@ -1,9 +1,9 @@
 // Monitors, layered windows and DPI awareness, through functions that older systems lack: each
 // is looked up in USER32 (or SHCORE) at run time and skipped, with the primary screen or the
 // system's DPI as the fallback, when missing.
-#include "display/display_scale.h"
 #include "display/win32/win32_window.h"
 #include "display/window.h"
+#include "display/window_rules.h"
 
 namespace {
 
@@ -71,20 +71,8 @@ int systemDpi() {
     return dpi;
 }
 
-RECT primaryScreen() {
-    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-RECT monitorRect(HMONITOR monitor) {
-    static const auto getInfo = user32<GetMonitorInfoFn>("GetMonitorInfoA");
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (monitor && getInfo && getInfo(monitor, &info)) return info.rcMonitor;
-    return primaryScreen();
-}
-
-bool overlaps(const RECT& a, const RECT& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+ScreenRect primaryScreen() {
+    return ScreenRect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
 }
 
 }  // namespace
@@ -96,11 +84,13 @@ HMONITOR monitorUnderPointer() {
     return fromPoint(pointer, MONITOR_DEFAULTTONEAREST);
 }
 
-// Halving is an arithmetic shift, towards minus infinity for odd negative spans.
-POINT centredOn(HMONITOR monitor, int outerWidth, int outerHeight) {
-    RECT m = monitorRect(monitor);
-    return POINT{m.left + ((m.right - m.left - outerWidth) >> 1),
-                 m.top + ((m.bottom - m.top - outerHeight) >> 1)};
+ScreenRect monitorRect(HMONITOR monitor) {
+    static const auto getInfo = user32<GetMonitorInfoFn>("GetMonitorInfoA");
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !getInfo || !getInfo(monitor, &info)) return primaryScreen();
+    const RECT& r = info.rcMonitor;
+    return ScreenRect{r.left, r.top, r.right, r.bottom};
 }
 
 bool setColourKey(HWND window, COLORREF key) {
@@ -112,10 +102,10 @@ bool setColourKey(HWND window, COLORREF key) {
 // The size is the note's; the window covers it enlarged by its scale.
 bool anyMonitorShows(int x, int y, int width, int height) {
     static const auto fromRect = user32<MonitorFromRectFn>("MonitorFromRect");
-    ScaledSize size = scaledSize(width, height, currentScale());
-    RECT r{x, y, x + size.width, y + size.height};
-    if (fromRect) return fromRect(&r, MONITOR_DEFAULTTONULL) != nullptr;
-    return overlaps(r, primaryScreen());
+    ScreenRect window = windowRect(x, y, width, height, currentScale());
+    if (!fromRect) return overlaps(window, primaryScreen());
+    RECT r{window.left, window.top, window.right, window.bottom};
+    return fromRect(&r, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
 // The newest kind of awareness the system has: per monitor (v2, then v1), else system-wide.

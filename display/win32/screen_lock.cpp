@@ -1,11 +1,12 @@
 // The screen lock, the event-queue lock, the wake-up of the window thread, pauses and the beep.
 //
-// The screen lock is one critical section. Each thread counts its own levels, so nested takes
-// enter it once and only the outermost release leaves it. When the application thread's
+// Both locks are critical sections, so that taking one nobody holds, as every pass does, costs
+// no call into the system. The screen lock's holder counts its own levels per thread, so nested
+// takes enter it once and only the outermost release leaves it. When the application thread's
 // outermost release leaves changed pixel rows behind, the window thread is woken so that the
-// drawing just finished shows within a few milliseconds instead of at the next 10 ms tick; at
-// most one wake-up is asked for per refresh cycle, so a redraw of many small prints costs one
-// signal, and polls and prints that change nothing cost none.
+// drawing just finished shows within a few milliseconds; at most one wake-up is asked for per
+// refresh cycle, so a redraw of many small prints costs one signal, and polls and prints that
+// change nothing cost none. Between wake-ups the window thread waits for its messages too.
 #include <atomic>
 
 #include "display/display_state.h"
@@ -18,13 +19,13 @@ namespace {
 // with or without a window, so the locks outlive every window. The system frees them at exit.
 struct Locks {
     CRITICAL_SECTION screen;
-    HANDLE events;                       // the event-queue lock: a semaphore of count 1
+    CRITICAL_SECTION events;             // the event-queue lock, taken after the screen lock
     HANDLE wake;                         // auto-reset: a drawing operation has ended
     std::atomic<bool> wakeAsked{false};  // the wake event is set and not yet taken
 
     Locks() {
         InitializeCriticalSection(&screen);
-        events = CreateSemaphoreA(nullptr, 1, 1, nullptr);
+        InitializeCriticalSection(&events);
         wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     }
 };
@@ -74,19 +75,21 @@ void retakeScreen(int levels) {
 
 void becomeWindowThread() { isWindowThread = true; }
 
-bool waitForWake(int ms) { return WaitForSingleObject(locks().wake, ms) == WAIT_OBJECT_0; }
+Wake waitForWake(DWORD ms) {
+    switch (MsgWaitForMultipleObjects(1, &locks().wake, FALSE, ms, QS_ALLINPUT)) {
+    case WAIT_OBJECT_0: return Wake::Drawn;
+    case WAIT_OBJECT_0 + 1: return Wake::Message;
+    default: return Wake::Timeout;
+    }
+}
 
 void acceptWakes() { locks().wakeAsked.store(false); }
 
 void wakeWindowThread() { SetEvent(locks().wake); }
 
-void lockEvents() {
-    if (locks().events) WaitForSingleObject(locks().events, INFINITE);
-}
+void lockEvents() { EnterCriticalSection(&locks().events); }
 
-void unlockEvents() {
-    if (locks().events) ReleaseSemaphore(locks().events, 1, nullptr);
-}
+void unlockEvents() { LeaveCriticalSection(&locks().events); }
 
 void pauseMs(int ms) { Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0); }
 

@@ -1,25 +1,40 @@
-// The seam between the window procedure and the input layer, inside display/win32.
+// The input handlers of the window procedure, inside display/win32.
 //
-// The window thread (window.cpp) owns the window procedure and the refresh cycle; the input
-// side (input_messages.cpp) turns messages into key codes, held keys, mouse state and events
-// through the portable producer API of display/input_messages.h.
+// The window procedure (window_proc.cpp) has one case a message and calls one of these for
+// each input message; they (input_messages.cpp) unpack the message for the portable producer
+// API of display/input_messages.h. Each runs on the window thread with the screen lock held
+// and returns what the window procedure returns for its message.
 #pragma once
 
 #include <windows.h>
 
-// Called by the window procedure on the window thread, screen lock held, for every message.
-// Returns true when the message was handled; the procedure MUST then return `result` without
-// passing the message on to DefWindowProcA. Returns false for messages it leaves alone.
-bool handleInputMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                        LRESULT& result);
+// At the start of every message: whether the pointer lies in the client area.
+void notePointerInside(HWND window);
+
+// The key messages, WM_KEYDOWN to WM_SYSKEYUP; what the input layer does not swallow goes on
+// to the default handling.
+LRESULT onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT onChar(WPARAM wParam, LPARAM lParam);
+// WM_CLOSE: the window is the application's to close, so the request goes to it as input.
+LRESULT onClose();
+
+LRESULT onPointerMove(HWND window, LPARAM lParam);
+// A press or double click of the button `bit`, and its release.
+LRESULT onPress(HWND window, int bit, bool doubleClick);
+LRESULT onRelease(HWND window, int bit);
+// The same for the side buttons, whose messages are answered TRUE.
+LRESULT onSidePress(HWND window, WPARAM wParam, bool doubleClick);
+LRESULT onSideRelease(HWND window, WPARAM wParam);
+LRESULT onWheel(WPARAM wParam);
+LRESULT onHorizontalWheel(WPARAM wParam);
+LRESULT onPointerLeft();
+// WM_TIMER: the leave check's timer; any other timer goes on to the default handling.
+LRESULT onTimer(HWND window, WPARAM wParam, LPARAM lParam);
+
+// Asks the system to report the pointer leaving the window (after the input layer reported
+// its entry).
+void requestLeaveReport(HWND window);
 
 // Called by the window thread in each refresh cycle while the window is active, screen lock
 // held: reads the whole keyboard state into the held-key table.
 void refreshHeldKeys();
-
-// Called by the window procedure on an activation change (WM_ACTIVATE), after `active` has
-// been set, screen lock held: clears the held keys and buttons, queues the focus and leave
-// events and runs the entry check. Whether the window was activated or deactivated is taken
-// from the WM_ACTIVATE that handleInputMessage saw just before, so `active` MAY already
-// include "not minimized".
-void onActivationChange(HWND window, bool active, bool minimized);

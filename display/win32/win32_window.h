@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/window_rules.h"
+
 // The open window as this layer keeps it. Made by openWindow on the application thread and
 // freed there by closing, after the window thread has ended.
 struct WindowInstance {
@@ -58,9 +60,14 @@ int releaseScreenCompletely();
 void retakeScreen(int levels);
 // Marks the calling thread as the window thread: its releases wake nobody.
 void becomeWindowThread();
-// The window thread waits here between refresh cycles: up to ms, or until a drawing
-// operation of the application thread ends. Returns true when woken early.
-bool waitForWake(int ms);
+// Why the window thread's wait between refresh cycles ended.
+enum class Wake {
+    Drawn,     // a drawing operation of the application thread ended, or the window is closing
+    Message,   // input or another message arrived for the thread
+    Timeout,
+};
+// The window thread waits here between refresh cycles, up to ms (INFINITE: without limit).
+Wake waitForWake(DWORD ms);
 // Called at the start of each refresh cycle: later releases may wake the thread again.
 void acceptWakes();
 // Ends the window thread's current wait at once.
@@ -74,9 +81,9 @@ void unmarkNoteWindow(HWND window);
 
 // ---- System functions looked up at run time (monitors.cpp).
 HMONITOR monitorUnderPointer();
-// Top-left corner that centres an outer size on the monitor's full rectangle, or on the
-// primary screen when the monitor or its rectangle cannot be had.
-POINT centredOn(HMONITOR monitor, int outerWidth, int outerHeight);
+// The monitor's full rectangle, or the primary screen when the monitor or its rectangle cannot
+// be had.
+ScreenRect monitorRect(HMONITOR monitor);
 // SetLayeredWindowAttributes in colour-key mode; false when the system has none.
 bool setColourKey(HWND window, COLORREF key);
 // Makes the process DPI-aware, per monitor where the system can, before its first window.

@@ -2,28 +2,31 @@
 //
 // openWindow runs on the application thread and blocks until the window thread has made the
 // window or given up. From then on the window thread loops over refresh cycles: with the screen
-// lock held it copies the band of changed pixel rows, refreshes the held keys and handles every
-// waiting message; then it waits 10 ms, or less when the application has just drawn.
+// lock held it copies the band of changed pixel rows, handles every waiting message and
+// refreshes the held keys; then it sleeps until the application draws, a message arrives or
+// the window closes. Only while the held-key table holds a key down, or rows are left to show,
+// does it also look again every 10 ms, so that a key let go without a message of its own still
+// reads as up.
 #include <process.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "display/display_scale.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/platform.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
 #include "display/window.h"
-#include "resources/vintu_resources.h"
+#include "display/window_rules.h"
 
 namespace {
 
 constexpr char ClassName[] = "vintu";
-constexpr int RefreshMs = 10;
+constexpr DWORD LookAgainMs = 10;
 // After a wake-up the thread lets the drawing that woke it run on for this long, so that a
 // redraw made of many small prints reaches the window in one transfer.
 constexpr DWORD SettleMs = 1;
@@ -33,19 +36,13 @@ constexpr std::uint32_t ShownBits = 0x00FFFFFF;   // the colour key compares the
 struct WindowLayer {
     std::unique_ptr<WindowInstance> open;
     std::string title;        // worked out at the first open, kept for later ones
+    int icon = 0;             // the program's icon resource; 0 for the system's icon
     bool closesAtExit = false;
 };
 
 WindowLayer& layer() {
     static WindowLayer state;
     return state;
-}
-
-bool validRequest(int width, int height, int depth) {
-    static constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
-    bool depthOk = false;
-    for (int d : depths) depthOk = depthOk || d == depth;
-    return width > 0 && height > 0 && depthOk;
 }
 
 // The program file's name without its directory and without everything from its last ".".
@@ -69,10 +66,10 @@ void makeFreshScreen(int width, int height) {
     screen->beep = soundBeep;
 }
 
-// Buttons, wheel and the first-move marker as at a new window; an empty event queue.
+// The input state of a new window, before its thread starts.
 void startInputAfresh() {
     ScreenLockGuard lock;
-    resetWindowInput();
+    startWindowInput();
 }
 
 void registerWindowClass() {
@@ -80,7 +77,8 @@ void registerWindowClass() {
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = windowProc;
     wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(VINTU_ICON));
+    int icon = layer().icon;
+    if (icon != 0) wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(icon));
     if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = ClassName;
@@ -194,8 +192,7 @@ HWND createWindow(WindowInstance& w) {
     w.monitor = monitorUnderPointer();
     takeScale(w, displayScale(monitorDpi(w.monitor)));
     SIZE outer = outerSize(w, w.scale);
-    POINT at = centredOn(w.monitor, outer.cx, outer.cy);
-    displayState().input.active = true;
+    ScreenPoint at = centredOn(monitorRect(w.monitor), outer.cx, outer.cy);
     return CreateWindowExA(exStyle, ClassName, w.title, style | WS_VISIBLE, at.x, at.y,
                            outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr), &w);
 }
@@ -216,9 +213,10 @@ bool makeWindow(WindowInstance& w) {
     return true;
 }
 
+// Takes a device context only when there is something to copy.
 void showChangedRows(WindowInstance& w) {
     auto& screen = displayState().screen;
-    if (!screen) return;
+    if (!screen || !screen->hasChangedRows()) return;
     HDC dc = GetDC(w.window);
     if (!dc) return;
     int first = 0, last = 0;
@@ -234,14 +232,28 @@ void handleWaitingMessages() {
     }
 }
 
+// How long the thread may sleep after a cycle: until it is woken, or until the next look while
+// its own messages have left rows to show (an activation redraws the window) or a key is held.
+// Screen lock held.
+DWORD nextWaitMs() {
+    const DisplayState& d = displayState();
+    if (d.screen && d.screen->hasChangedRows()) return LookAgainMs;
+    const auto& held = d.input.held;
+    const bool keyDown = std::any_of(held.begin(), held.end(), [](auto down) { return down; });
+    return d.input.active && keyDown ? LookAgainMs : INFINITE;
+}
+
+// The held keys are read after the messages, so a key pressed in this cycle counts at once
+// and the wait that follows knows whether one is down.
 void refreshCycle(WindowInstance& w) {
     acceptWakes();
     lockScreen();
     showChangedRows(w);
-    if (displayState().input.active) refreshHeldKeys();
     handleWaitingMessages();
+    if (displayState().input.active) refreshHeldKeys();
+    const DWORD waitMs = nextWaitMs();
     unlockScreen();
-    if (waitForWake(RefreshMs)) Sleep(SettleMs);
+    if (waitForWake(waitMs) == Wake::Drawn) Sleep(SettleMs);
 }
 
 }  // namespace
@@ -314,10 +326,10 @@ HWND currentWindow() {
 
 int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int flags,
                [[maybe_unused]] int refresh) {
-    if (!validRequest(width, height, depth)) return 1;
+    if (!validWindowRequest(width, height, depth)) return 1;
     closeAtProcessEnd();
     closeWindow();
-    if (flags & MaskShaped) flags |= Frameless | NoFullScreenSwitch;
+    flags = effectiveFlags(flags);
     makeFreshScreen(width, height);
     WindowLayer& l = layer();
     if (l.title.empty()) l.title = programTitle();
@@ -334,6 +346,8 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
     l.open = std::move(w);
     return 0;
 }
+
+void useWindowIcon(int resource) { layer().icon = resource; }
 
 void readWindowPos(int& x, int& y) {
     x = y = 0;

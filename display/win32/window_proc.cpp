@@ -1,9 +1,12 @@
-// The window procedure. It only dispatches: input messages go to the input layer, the rest to
-// one small handler each. It runs on the window thread with the screen lock held.
-#include "display/display_scale.h"
+// The window procedure. It only dispatches, in one switch, each message to one small handler:
+// the input handlers of win32_input.h and the window's own handlers here. It runs on the window
+// thread with the screen lock held.
 #include "display/display_state.h"
+#include "display/input_messages.h"
+#include "display/win32/key_state.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
+#include "display/window_rules.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -46,13 +49,15 @@ LRESULT onDisplayChange(WindowInstance& w) {
     return 0;
 }
 
-// The default handling still runs afterwards: it gives the window the keyboard focus.
-void onActivate(WindowInstance& w, WPARAM wParam) {
-    bool minimized = HIWORD(wParam) != 0;
-    bool active = LOWORD(wParam) != WA_INACTIVE && !minimized;
-    displayState().input.active = active;
+// The whole note is shown again and the input layer hears of the change. The default handling
+// still runs afterwards: it gives the window the keyboard focus.
+LRESULT onActivate(WindowInstance& w, WPARAM wParam, LPARAM lParam) {
     markScreenChanged();
-    onActivationChange(w.window, active, minimized);
+    forgetKeyboardState();
+    if (activationChanged(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0)) {
+        requestLeaveReport(w.window);
+    }
+    return DefWindowProcA(w.window, WM_ACTIVATE, wParam, lParam);
 }
 
 // Asked before a move to a monitor of another DPI: the size there is the note's at that scale,
@@ -88,7 +93,7 @@ LRESULT onQueryEndSession() { return TRUE; }
 // this returns, so it waits, without the screen lock, until the window is being closed.
 LRESULT onEndSession(WindowInstance& w, WPARAM ending) {
     if (!ending) return 0;
-    displayState().sessionEnding = true;
+    sessionEnds();
     int levels = releaseScreenCompletely();
     WaitForSingleObject(w.closing, SessionEndWaitMs);
     retakeScreen(levels);
@@ -101,23 +106,44 @@ WindowInstance* instanceOf(HWND window) {
     return reinterpret_cast<WindowInstance*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+// Input messages never come before WM_NCCREATE, so every handler has the instance.
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) attachInstance(window, lParam);
-    LRESULT result = 0;
-    if (handleInputMessage(window, message, wParam, lParam, result)) return result;
+    notePointerInside(window);
     WindowInstance* w = instanceOf(window);
     if (!w) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: return onKey(window, message, wParam, lParam);
+    case WM_CHAR: return onChar(wParam, lParam);
+    case WM_CLOSE: return onClose();
+    case WM_MOUSEMOVE: return onPointerMove(window, lParam);
+    case WM_LBUTTONDOWN: return onPress(window, 1, false);
+    case WM_LBUTTONDBLCLK: return onPress(window, 1, true);
+    case WM_RBUTTONDOWN: return onPress(window, 2, false);
+    case WM_RBUTTONDBLCLK: return onPress(window, 2, true);
+    case WM_MBUTTONDOWN: return onPress(window, 4, false);
+    case WM_MBUTTONDBLCLK: return onPress(window, 4, true);
+    case WM_XBUTTONDOWN: return onSidePress(window, wParam, false);
+    case WM_XBUTTONDBLCLK: return onSidePress(window, wParam, true);
+    case WM_LBUTTONUP: return onRelease(window, 1);
+    case WM_RBUTTONUP: return onRelease(window, 2);
+    case WM_MBUTTONUP: return onRelease(window, 4);
+    case WM_XBUTTONUP: return onSideRelease(window, wParam);
+    case WM_MOUSEWHEEL: return onWheel(wParam);
+    case WM_MOUSEHWHEEL: return onHorizontalWheel(wParam);
+    case WM_MOUSELEAVE: return onPointerLeft();
+    case WM_TIMER: return onTimer(window, wParam, lParam);
+    case WM_ACTIVATE: return onActivate(*w, wParam, lParam);
     case WM_PAINT: return onPaint(*w);
     case WM_DISPLAYCHANGE: return onDisplayChange(*w);
-    case WM_ACTIVATE: onActivate(*w, wParam); break;
     case WM_SETCURSOR: return onSetCursor();
     case WM_GETDPISCALEDSIZE: return onGetDpiScaledSize(*w, wParam, lParam);
     case WM_DPICHANGED: return onDpiChanged(*w, wParam, lParam);
     case WM_QUERYENDSESSION: return onQueryEndSession();
     case WM_ENDSESSION: return onEndSession(*w, wParam);
-    case WM_CLOSE: return 0;   // the window is the application's to close
-    default: break;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
-    return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -2,44 +2,61 @@
 // frame, colour-keyed on 0xFF00FF, centred on the primary screen, every pixel 0xDDDD88 (the
 // paper). It is the yardstick for start-up time and the stand-in while the real window is
 // missing. Usage: bare_window [flags]; flag 0x20 puts it in the topmost band. Esc or a close
-// request ends it with exit code 0.
+// request ends it with exit code 0. Every other typed character turns the whole window from
+// paper to ink or back at once, the least a window can do for a key (tests/e2e/measure times
+// it against the note's).
 #include <windows.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "top_down_bitmap.h"
 
 namespace {
 
 constexpr int Width = 224;
 constexpr int Height = 256;
 constexpr DWORD Paper = 0xDDDD88;
+constexpr DWORD Ink = 0x220099;
+constexpr WPARAM EscapeChar = 27;
 constexpr COLORREF MaskKey = RGB(0xFF, 0x00, 0xFF);
 constexpr int StayOnTopFlag = 0x20;
 constexpr char ClassName[] = "vintu_bare_window";
 
-void paintPaper(HWND window) {
-    static const std::vector<DWORD> pixels(Width * Height, Paper);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = Width;
-    info.bmiHeader.biHeight = -Height;   // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+bool inked = false;   // the last typed character turned the window to ink
+
+void copyColour(HDC dc) {
+    static const std::vector<DWORD> paper(Width * Height, Paper), ink(Width * Height, Ink);
+    BITMAPINFO info = topDownBitmap(Width, Height);
+    SetDIBitsToDevice(dc, 0, 0, Width, Height, 0, 0, 0, Height, (inked ? ink : paper).data(),
+                      &info, DIB_RGB_COLORS);
+}
+
+void paint(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    SetDIBitsToDevice(dc, 0, 0, Width, Height, 0, 0, 0, Height, pixels.data(), &info,
-                      DIB_RGB_COLORS);
+    copyColour(dc);
     EndPaint(window, &ps);
+}
+
+void turnColour(HWND window) {
+    inked = !inked;
+    if (HDC dc = GetDC(window)) {
+        copyColour(dc);
+        ReleaseDC(window, dc);
+    }
 }
 
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        paintPaper(window);
+        paint(window);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) DestroyWindow(window);
+        return 0;
+    case WM_CHAR:
+        if (wParam != EscapeChar) turnColour(window);
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);

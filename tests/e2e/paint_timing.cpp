@@ -27,6 +27,7 @@
 #include "display/cell_screen.h"
 #include "display/input.h"
 #include "display/window.h"
+#include "top_down_bitmap.h"
 
 namespace {
 
@@ -59,13 +60,7 @@ public:
         : x_(x), y_(y), width_(width), height_(height) {
         screen_ = GetDC(nullptr);
         memory_ = CreateCompatibleDC(screen_);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;   // top row first
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        BITMAPINFO info = topDownBitmap(width, height);
         void* bits = nullptr;
         bitmap_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         bits_ = static_cast<const DWORD*>(bits);

@@ -5,8 +5,11 @@
 
 PROBE_TITLE=input_probe
 
-start_probe() {  # the probe up, its window focused; its log in PROBE_LOG
+start_probe() {  # the probe up, its window focused, the pointer off it; its log in PROBE_LOG
     PROBE_LOG=$E2E_CASE_DIR/probe.txt
+    # Wherever an earlier case left the pointer, it starts off the window: the window hears of
+    # its entry at the case's first move, not at its activation.
+    move_pointer 8 8
     start_program "$(appdata_dir data)" "$E2E_HELPERS/input_probe.exe" "$(winpath "$PROBE_LOG")"
     wait_window "$PROBE_TITLE" || fail "no probe window"
     wait_window_info "$VINTU_CLASS" || fail "no window of class $VINTU_CLASS"
@@ -157,6 +160,9 @@ test_input_shift_and_ctrl_seen_from_the_application_thread() {
     done
 }
 
+# Under Wine the first leave after an entry is found by a check that runs about every 0.4 s
+# (the first "mouse 1" came 110 to 380 ms after the pointer had left; later ones within 5 ms),
+# so the state outside is waited for, not read after a fixed pause.
 test_input_mouse_buttons_and_outside() {
     start_probe
     local x=$((WIN_X + 50)) y=$((WIN_Y + 60))

@@ -212,6 +212,24 @@ test_title_is_the_program_name_as_read() {
     done
 }
 
+window_icon() {  # WID: the icons the X window carries, as xprop draws them; "" for none
+    timeout 5 xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -v 'not found'
+}
+
+# The note's window shows the program's own icon, which main hands to the window layer; the
+# pattern program, on the same window layer without an icon of its own, shows the system's.
+test_the_note_shows_its_own_icon() {
+    start_note "$(appdata_dir data)"
+    local own default
+    own=$(window_icon "$E2E_WID")
+    start_pattern paper 16
+    wait_window pattern || fail "no window titled pattern"
+    default=$(window_icon "$E2E_WID")
+    [ -n "$default" ] || fail "the pattern window carries no icon"
+    [[ $own == *"Icon (32 x 32)"* ]] || fail "the note carries no icon of 32 x 32"
+    [ "$own" != "$default" ] || fail "the note shows the system's icon, not its own"
+}
+
 test_escape_ends_vintu_with_exit_code_0() {
     start_vintu "$(appdata_dir data)"
     wait_window vintu || fail "no window titled vintu"

@@ -85,6 +85,43 @@ std::string pageBytes(int caretCol, int caretRow, const std::vector<std::string>
     return bytes;
 }
 
+void PrintTo(const Place& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
+
+Place windowPlace() {
+    Place p{};
+    sim::windowPos(p.x, p.y);
+    return p;
+}
+
+Place windowSize() {
+    Place p{};
+    sim::windowSize(p.x, p.y);
+    return p;
+}
+
+Place headerPlaceIn(const std::string& noteFile) {
+    std::ifstream in(noteFile, std::ios::binary);
+    Place p{};
+    in >> p.x >> p.y;
+    return p;
+}
+
+void setHeaderPlaceIn(const std::string& noteFile, const std::string& text) {
+    std::fstream file(noteFile, std::ios::binary | std::ios::in | std::ios::out);
+    file << text << std::string(22 - text.size(), ' ');
+}
+
+std::vector<Step> idle(int passes) { return {Step{.idle = passes}}; }
+
+std::function<void(int pass)> dragBy20And15(Place from) {
+    return [pointer = from](int pass) mutable {
+        if (pass == 2) sim::movePointer(pointer.x, pointer.y);
+        if (pass == 3) sim::pressButton(1);
+        if (pass >= 4 && pass <= 8) sim::movePointer(pointer.x += 4, pointer.y += 3);
+        if (pass == 10) sim::releaseButton(1);
+    };
+}
+
 std::vector<std::string> repeated(const std::string& line, int n) {
     return std::vector<std::string>(static_cast<std::size_t>(n), line);
 }

@@ -2,7 +2,9 @@
 // file, the file's bytes, the screen's rows as text, and steps written as script lines.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,27 @@ std::vector<Step> scenario(const std::string& name);
 std::string recordLine(std::initializer_list<int> numbers);
 // A page as the file holds it: the cursor record, then 14 lines padded with blanks to 24.
 std::string pageBytes(int caretCol, int caretRow, const std::vector<std::string>& lines = {});
+
+// A place or a size in desktop pixels; test messages print it as (x, y).
+struct Place {
+    int x, y;
+    bool operator==(const Place&) const = default;
+};
+void PrintTo(const Place& p, std::ostream* out);
+
+// The stand-in window's top-left corner and size.
+Place windowPlace();
+Place windowSize();
+// The place a data file's header holds, and a header text written over its first 22 bytes.
+Place headerPlaceIn(const std::string& noteFile);
+void setHeaderPlaceIn(const std::string& noteFile, const std::string& text);
+
+// One step of `passes` passes with no input.
+std::vector<Step> idle(int passes);
+// A drag as a hook for RunOptions::afterPass: the pointer goes to `from` in pass 2, the left
+// button down in pass 3, the pointer 4 right and 3 down in each of passes 4 to 8, and the
+// button up in pass 10, so the window moves 20 and 15 screen pixels.
+std::function<void(int pass)> dragBy20And15(Place from);
 
 // Script lines: `line` n times, and several lists of lines joined.
 std::vector<std::string> repeated(const std::string& line, int n);

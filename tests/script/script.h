@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "display/cell_screen.h"
-#include "display/display_scale.h"
+#include "display/window_rules.h"
 
 namespace script {
 

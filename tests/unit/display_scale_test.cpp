@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "display/display_scale.h"
 #include "display/input.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "display/window_rules.h"
 #include "tests/script/fixture.h"
 #include "tests/script/script.h"
 
@@ -99,24 +99,10 @@ TEST(DisplayScale, EnlargingAtScale1CopiesThePixels) {
     EXPECT_EQ(shown, note);
 }
 
-struct Place {
-    int x, y;
-    bool operator==(const Place&) const = default;
-};
-
-void PrintTo(const Place& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
-
-Place windowPlace() {
-    Place p{};
-    sim::windowPos(p.x, p.y);
-    return p;
-}
-
-Place windowSize() {
-    Place p{};
-    sim::windowSize(p.x, p.y);
-    return p;
-}
+using script::idle;
+using script::Place;
+using script::windowPlace;
+using script::windowSize;
 
 // dpi  scale  size  place, centred on the 1024 x 768 monitor
 struct OpenCase {
@@ -212,8 +198,6 @@ TEST_F(ScaledPointer, MoveEventCarriesNotePositionAndScreenDelta) {
     EXPECT_EQ(e.word4, 31 - 100);
 }
 
-std::vector<script::Step> idle(int passes) { return {script::Step{.idle = passes}}; }
-
 class ScaledNote : public ::testing::Test {
 protected:
     script::TempFolder folder;
@@ -232,16 +216,9 @@ protected:
     }
 
     void setHeaderPlace(const std::string& text) {
-        std::fstream file(folder.noteFile(), std::ios::binary | std::ios::in | std::ios::out);
-        file << text << std::string(22 - text.size(), ' ');
+        script::setHeaderPlaceIn(folder.noteFile(), text);
     }
-
-    Place headerPlace() const {
-        std::ifstream in(folder.noteFile(), std::ios::binary);
-        Place p{};
-        in >> p.x >> p.y;
-        return p;
-    }
+    Place headerPlace() const { return script::headerPlaceIn(folder.noteFile()); }
 };
 
 constexpr Place CentreAt2{288, 128};
@@ -249,13 +226,7 @@ constexpr Place CentreAt2{288, 128};
 // The left button goes down in pass 3, the pointer moves 4 right and 3 down in each of passes
 // 4 to 8, and the button comes up in pass 10: the window moves 20 and 15 screen pixels.
 TEST_F(ScaledNote, DragMovesTheWindowByThePointersMovement) {
-    Place pointer{CentreAt2.x + 200, CentreAt2.y + 200};
-    run.afterPass = [&pointer](int pass) {
-        if (pass == 2) sim::movePointer(pointer.x, pointer.y);
-        if (pass == 3) sim::pressButton(1);
-        if (pass >= 4 && pass <= 8) sim::movePointer(pointer.x += 4, pointer.y += 3);
-        if (pass == 10) sim::releaseButton(1);
-    };
+    run.afterPass = script::dragBy20And15({CentreAt2.x + 200, CentreAt2.y + 200});
     script::play(idle(20), run);
     const Place moved{CentreAt2.x + 20, CentreAt2.y + 15};
     EXPECT_EQ(placeAtEnd, moved);

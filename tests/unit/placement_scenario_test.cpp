@@ -9,6 +9,7 @@
 
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 #include "tests/script/script.h"
 
 namespace {
@@ -26,20 +27,9 @@ std::vector<script::Step> scenario(const std::string& name, int times = 1) {
     return all;
 }
 
-std::vector<script::Step> idle(int passes) { return {script::Step{.idle = passes}}; }
-
-struct Place {
-    int x, y;
-    bool operator==(const Place&) const = default;
-};
-
-void PrintTo(const Place& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
-
-Place windowPlace() {
-    Place p{};
-    sim::windowPos(p.x, p.y);
-    return p;
-}
+using script::idle;
+using script::Place;
+using script::windowPlace;
 
 constexpr Place Centre{400, 256};
 
@@ -65,17 +55,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    void setHeaderPlace(const std::string& text) {
-        std::fstream file(folder / "_vintu_.dat", std::ios::binary | std::ios::in | std::ios::out);
-        file << text << std::string(22 - text.size(), ' ');
-    }
-
-    Place headerPlace() const {
-        std::ifstream in(folder / "_vintu_.dat", std::ios::binary);
-        Place p{};
-        in >> p.x >> p.y;
-        return p;
-    }
+    std::string noteFile() const { return (folder / "_vintu_.dat").string(); }
+    void setHeaderPlace(const std::string& text) { script::setHeaderPlaceIn(noteFile(), text); }
+    Place headerPlace() const { return script::headerPlaceIn(noteFile()); }
 };
 
 struct ToggleRun {
@@ -105,13 +87,7 @@ TEST_F(PlacementScenario, MiddleClickEndsAtOnce) {
 // The left button goes down over the window in pass 3, the pointer moves 4 right and 3 down
 // in each of passes 4 to 8, and the button comes up in pass 10.
 TEST_F(PlacementScenario, DragMovesTheWindowAndTheNextStartOpensThere) {
-    Place pointer{Centre.x + 100, Centre.y + 100};
-    run.afterPass = [&pointer](int pass) {
-        if (pass == 2) sim::movePointer(pointer.x, pointer.y);
-        if (pass == 3) sim::pressButton(1);
-        if (pass >= 4 && pass <= 8) sim::movePointer(pointer.x += 4, pointer.y += 3);
-        if (pass == 10) sim::releaseButton(1);
-    };
+    run.afterPass = script::dragBy20And15({Centre.x + 100, Centre.y + 100});
     script::play(idle(20), run);
     const Place moved{Centre.x + 20, Centre.y + 15};
     EXPECT_EQ(placeAtEnd, moved);

@@ -1,7 +1,28 @@
-#include "display/display_scale.h"
+#include "display/window_rules.h"
 
 #include <algorithm>
 #include <cstddef>
+
+#include "display/window.h"
+
+bool validWindowRequest(int width, int height, int depth) {
+    static constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
+    bool depthOk = std::find(std::begin(depths), std::end(depths), depth) != std::end(depths);
+    return width > 0 && height > 0 && depthOk;
+}
+
+int effectiveFlags(int flags) {
+    return (flags & MaskShaped) ? flags | Frameless | NoFullScreenSwitch : flags;
+}
+
+ScreenPoint centredOn(const ScreenRect& m, int width, int height) {
+    return ScreenPoint{m.left + ((m.right - m.left - width) >> 1),
+                       m.top + ((m.bottom - m.top - height) >> 1)};
+}
+
+bool overlaps(const ScreenRect& a, const ScreenRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 int displayScale(int dpi) {
     int scale = (dpi + BaseDpi / 2) / BaseDpi;
@@ -10,6 +31,11 @@ int displayScale(int dpi) {
 
 ScaledSize scaledSize(int width, int height, int scale) {
     return ScaledSize{width * scale, height * scale};
+}
+
+ScreenRect windowRect(int x, int y, int width, int height, int scale) {
+    ScaledSize size = scaledSize(width, height, scale);
+    return ScreenRect{x, y, x + size.width, y + size.height};
 }
 
 int noteFromClient(int clientPixel, int scale) {

@@ -1,0 +1,179 @@
+// The window's rules that both the real window and the stand-in follow: which open requests
+// are refused, the flags a window always gets, where it is centred and when a monitor shows it;
+// and the input state that only the input layer changes (the open, an activation, the end of
+// the session).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "display/display_state.h"
+#include "display/input.h"
+#include "display/input_messages.h"
+#include "display/sim/sim.h"
+#include "display/window.h"
+#include "display/window_rules.h"
+
+namespace {
+
+// width  height  depth  valid
+struct RequestCase {
+    int width, height, depth;
+    bool valid;
+};
+
+const RequestCase requestCases[] = {
+    {224, 256, 32, true}, {224, 256, 1, true},   {224, 256, 2, true},   {224, 256, 4, true},
+    {224, 256, 8, true},  {224, 256, 15, true},  {224, 256, 16, true},  {224, 256, 24, true},
+    {1, 1, 32, true},     {224, 256, 0, false},  {224, 256, 3, false},  {224, 256, 12, false},
+    {224, 256, 64, false}, {224, 256, -32, false}, {0, 256, 32, false}, {224, 0, 32, false},
+    {-1, 256, 32, false}, {224, -256, 32, false},
+};
+
+TEST(WindowRules, OpenRequestsNeedAPositiveSizeAndAKnownDepth) {
+    for (const RequestCase& c : requestCases) {
+        EXPECT_EQ(validWindowRequest(c.width, c.height, c.depth), c.valid)
+            << c.width << " x " << c.height << " x " << c.depth;
+    }
+}
+
+// requested  effective
+struct FlagsCase {
+    int requested, effective;
+};
+
+const FlagsCase flagsCases[] = {
+    {0, 0},
+    {MaskShaped, MaskShaped | Frameless | NoFullScreenSwitch},
+    {MaskShaped | StayOnTop, MaskShaped | StayOnTop | Frameless | NoFullScreenSwitch},
+    {MaskShaped | Frameless, MaskShaped | Frameless | NoFullScreenSwitch},
+    {Frameless, Frameless},                      // frameless alone may still go full screen
+    {NoFullScreenSwitch, NoFullScreenSwitch},    // and the other way round
+    {StayOnTop, StayOnTop},
+};
+
+TEST(WindowRules, AMaskShapedWindowIsAlwaysFramelessAndNeverFullScreen) {
+    for (const FlagsCase& c : flagsCases) {
+        EXPECT_EQ(effectiveFlags(c.requested), c.effective) << c.requested;
+    }
+}
+
+// The stand-in reports the same effective flags.
+TEST(WindowRules, TheStandInOpensWithTheEffectiveFlags) {
+    for (const FlagsCase& c : flagsCases) {
+        sim::reset();
+        ASSERT_EQ(openWindow(224, 256, 32, 0, c.requested, 0), 0);
+        EXPECT_EQ(sim::windowFlags(), c.effective) << c.requested;
+    }
+}
+
+// monitor  window size  top-left corner
+struct CentreCase {
+    ScreenRect monitor;
+    int width, height;
+    ScreenPoint at;
+};
+
+const CentreCase centreCases[] = {
+    {{0, 0, 1024, 768}, 224, 256, {400, 256}},
+    {{1024, 0, 2048, 768}, 224, 256, {1424, 256}},
+    {{0, 0, 1024, 768}, 448, 512, {288, 128}},
+    {{0, 0, 1025, 769}, 224, 256, {400, 256}},        // an odd span halves down
+    {{-1280, -200, 0, 824}, 224, 256, {-752, 184}},   // left of and above the primary
+    {{0, 0, 200, 200}, 224, 256, {-12, -28}},         // larger than the monitor: even spans
+    {{0, 0, 201, 201}, 224, 256, {-12, -28}},         // odd negative spans -23 and -55
+    {{0, 0, 223, 255}, 224, 256, {-1, -1}},           // -1 halves to -1, not 0
+    {{-101, -101, 100, 100}, 224, 256, {-113, -129}}, // odd negative spans off the origin
+};
+
+TEST(WindowRules, CentringHalvesTheSpareSpanByArithmeticShift) {
+    for (const CentreCase& c : centreCases) {
+        ScreenPoint at = centredOn(c.monitor, c.width, c.height);
+        EXPECT_EQ(at.x, c.at.x) << c.monitor.left << "," << c.monitor.top << " " << c.width;
+        EXPECT_EQ(at.y, c.at.y) << c.monitor.left << "," << c.monitor.top << " " << c.height;
+    }
+}
+
+// x  y  scale  shown on the 1024 x 768 monitor at (0, 0)
+struct ShownCase {
+    int x, y, scale;
+    bool shown;
+};
+
+const ShownCase shownCases[] = {
+    {0, 0, 1, true},      {1023, 767, 1, true},  {1024, 0, 1, false}, {0, 768, 1, false},
+    {-223, 0, 1, true},   {-224, 0, 1, false},   {0, -255, 1, true},  {0, -256, 1, false},
+    {-447, 0, 2, true},   {-448, 0, 2, false},   {-300, -300, 2, true}, {-300, -300, 1, false},
+};
+
+TEST(WindowRules, AMonitorShowsTheWindowWhenTheyShareAPixelAtItsScale) {
+    const ScreenRect monitor{0, 0, 1024, 768};
+    for (const ShownCase& c : shownCases) {
+        EXPECT_EQ(overlaps(windowRect(c.x, c.y, 224, 256, c.scale), monitor), c.shown)
+            << c.x << "," << c.y << " at " << c.scale;
+    }
+}
+
+// The input state at an open: active, no buttons, no wheel, no events; the key ring and the
+// horizontal wheel stay.
+TEST(InputLayer, AnOpenStartsTheWindowsInputAfresh) {
+    sim::reset();
+    InputState& in = displayState().input;
+    in.active = false;
+    in.mouse.buttons = 3;
+    in.mouse.wheel = 4;
+    in.mouse.hwheel = 2;
+    in.mouse.firstMove = false;
+    storeKey('a');
+    queueEvent(WindowEvent{FocusInEvent, 0, 0, 0, 0});
+    ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+    EXPECT_TRUE(in.active);
+    EXPECT_EQ(in.mouse.buttons, 0);
+    EXPECT_EQ(in.mouse.wheel, 0);
+    EXPECT_EQ(in.mouse.hwheel, 2);
+    EXPECT_TRUE(in.mouse.firstMove);
+    EXPECT_FALSE(nextEvent(nullptr));
+    EXPECT_EQ(pollKey(), "a");
+}
+
+// active  minimized  counts as active  focus event
+struct ActivationCase {
+    bool active, minimized, countsActive;
+    std::int32_t focusEvent;
+};
+
+const ActivationCase activationCases[] = {
+    {true, false, true, FocusInEvent},
+    {true, true, false, 0},   // activated while minimized: no focus yet
+    {false, false, false, FocusOutEvent},
+    {false, true, false, FocusOutEvent},
+};
+
+// The activation rule in one place: the input layer alone decides whether the window counts
+// as active, from the message's two facts.
+TEST(InputLayer, AnActivationCountsOnlyWhenNotMinimized) {
+    for (const ActivationCase& c : activationCases) {
+        SCOPED_TRACE(std::to_string(c.active) + " " + std::to_string(c.minimized));
+        sim::reset();
+        ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+        activationChanged(c.active, c.minimized);
+        EXPECT_EQ(displayState().input.active, c.countsActive);
+        WindowEvent e{};
+        bool queued = nextEvent(&e);
+        EXPECT_EQ(queued, c.focusEvent != 0);
+        if (queued) {
+            EXPECT_EQ(e.type, c.focusEvent);
+        }
+    }
+}
+
+TEST(InputLayer, AtTheEndOfTheSessionEscReadsAsHeld) {
+    sim::reset();
+    ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+    EXPECT_FALSE(isKeyHeld(1));
+    sessionEnds();
+    EXPECT_TRUE(isKeyHeld(1));
+    EXPECT_FALSE(isKeyHeld(2)) << "only Esc";
+}
+
+}  // namespace
