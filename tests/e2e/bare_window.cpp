@@ -10,14 +10,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "note_look.h"
 #include "top_down_bitmap.h"
 
 namespace {
 
-constexpr int Width = 224;
-constexpr int Height = 256;
-constexpr DWORD Paper = 0xDDDD88;
-constexpr DWORD Ink = 0x220099;
+using note_look::Height;
+using note_look::Ink;
+using note_look::Paper;
+using note_look::Width;
 constexpr WPARAM EscapeChar = 27;
 constexpr COLORREF MaskKey = RGB(0xFF, 0x00, 0xFF);
 constexpr int StayOnTopFlag = 0x20;

@@ -27,17 +27,12 @@
 #include "display/cell_screen.h"
 #include "display/input.h"
 #include "display/window.h"
+#include "note_look.h"
 #include "top_down_bitmap.h"
 
 namespace {
 
-constexpr int Width = 224;
-constexpr int Height = 256;
-constexpr int Cols = 28;
-constexpr int Rows = 16;
-constexpr Colour Paper = 0xDDDD88;
-constexpr Colour Ink = 0x220099;
-constexpr Colour Mask = 0xFF00FF;
+using namespace note_look;
 constexpr int ProbeRow = 8;
 constexpr int ProbeCol = 14;
 constexpr double StartLimitMs = 20000;

@@ -23,16 +23,14 @@
 #include "display/cell_screen.h"
 #include "display/input.h"
 #include "display/window.h"
+#include "note_look.h"
 #ifndef _WIN32
 #include "display/sim/sim.h"
 #endif
 
 namespace {
 
-constexpr int Cols = 28;
-constexpr int Rows = 16;
-constexpr Colour Paper = 0xDDDD88;
-constexpr Colour Ink = 0x220099;
+using namespace note_look;
 
 // Foreground and background of each row of the chars picture, cycled; the top bytes differ
 // from 0 in some, and the window must ignore them.

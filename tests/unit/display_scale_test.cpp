@@ -8,6 +8,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "display/input.h"
@@ -191,11 +192,9 @@ TEST_F(ScaledPointer, MoveEventCarriesNotePositionAndScreenDelta) {
     sim::movePointer(left + 27, top + 31);
     WindowEvent e;
     ASSERT_TRUE(nextEvent(&e));
-    EXPECT_EQ(e.type, PointerMoveEvent);
-    EXPECT_EQ(e.word1, 13);
-    EXPECT_EQ(e.word2, 15);
-    EXPECT_EQ(e.word3, 27 - 101);
-    EXPECT_EQ(e.word4, 31 - 100);
+    // type, note position, screen steps
+    EXPECT_EQ(std::tie(e.type, e.word1, e.word2, e.word3, e.word4),
+              std::make_tuple(PointerMoveEvent, 13, 15, 27 - 101, 31 - 100));
 }
 
 class ScaledNote : public ::testing::Test {
@@ -222,19 +221,6 @@ protected:
 };
 
 constexpr Place CentreAt2{288, 128};
-
-// The left button goes down in pass 3, the pointer moves 4 right and 3 down in each of passes
-// 4 to 8, and the button comes up in pass 10: the window moves 20 and 15 screen pixels.
-TEST_F(ScaledNote, DragMovesTheWindowByThePointersMovement) {
-    run.afterPass = script::dragBy20And15({CentreAt2.x + 200, CentreAt2.y + 200});
-    script::play(idle(20), run);
-    const Place moved{CentreAt2.x + 20, CentreAt2.y + 15};
-    EXPECT_EQ(placeAtEnd, moved);
-    EXPECT_EQ(headerPlace(), moved);
-    run.afterPass = nullptr;
-    script::play(idle(2), run);
-    EXPECT_EQ(placeAtEnd, moved);
-}
 
 // header text   dpi  where the next start opens
 struct SavedCase {

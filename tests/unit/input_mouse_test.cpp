@@ -1,6 +1,7 @@
 // The mouse state, the pointer and button events, activation changes and the event queue.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "display/display_state.h"
@@ -86,11 +87,9 @@ TEST_F(Pointer, MoveEventCarriesClientPositionAndScreenDelta) {
     sim::movePointer(left + 14, top + 18);
     WindowEvent e;
     ASSERT_TRUE(nextEvent(&e));
-    EXPECT_EQ(e.type, PointerMoveEvent);
-    EXPECT_EQ(e.word1, 14);
-    EXPECT_EQ(e.word2, 18);
-    EXPECT_EQ(e.word3, 3);
-    EXPECT_EQ(e.word4, -2);
+    // type, client position, screen steps
+    EXPECT_EQ(std::tie(e.type, e.word1, e.word2, e.word3, e.word4),
+              std::make_tuple(PointerMoveEvent, 14, 18, 3, -2));
 }
 
 TEST_F(Pointer, WindowMovingUnderAStillPointerQueuesNoMove) {

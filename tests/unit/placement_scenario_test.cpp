@@ -84,18 +84,33 @@ TEST_F(PlacementScenario, MiddleClickEndsAtOnce) {
     EXPECT_EQ(headerPlace(), Centre);
 }
 
+// dpi  where the note opens  where the pointer takes the button
+struct DragCase {
+    int dpi;
+    Place centre, from;
+};
+
+class PlacementDrag : public PlacementScenario, public ::testing::WithParamInterface<DragCase> {};
+
 // The left button goes down over the window in pass 3, the pointer moves 4 right and 3 down
-// in each of passes 4 to 8, and the button comes up in pass 10.
-TEST_F(PlacementScenario, DragMovesTheWindowAndTheNextStartOpensThere) {
-    run.afterPass = script::dragBy20And15({Centre.x + 100, Centre.y + 100});
+// in each of passes 4 to 8, and the button comes up in pass 10: at any display scale the window
+// moves as far as the pointer, 20 and 15 screen pixels.
+TEST_P(PlacementDrag, MovesTheWindowAndTheNextStartOpensThere) {
+    const DragCase& c = GetParam();
+    run.dpi = c.dpi;
+    run.afterPass = script::dragBy20And15(c.from);
     script::play(idle(20), run);
-    const Place moved{Centre.x + 20, Centre.y + 15};
+    const Place moved{c.centre.x + 20, c.centre.y + 15};
     EXPECT_EQ(placeAtEnd, moved);
     EXPECT_EQ(headerPlace(), moved);
     run.afterPass = nullptr;
     script::play(idle(2), run);
     EXPECT_EQ(placeAtEnd, moved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Placement, PlacementDrag,
+                         ::testing::Values(DragCase{96, Centre, {Centre.x + 100, Centre.y + 100}},
+                                           DragCase{192, {288, 128}, {288 + 200, 128 + 200}}));
 
 // header text            where the next start opens
 struct HeaderCase {
