@@ -42,7 +42,9 @@ void redrawCells(Screen& screen) {
 // The free functions of the open window, shaped like CellScreen for redrawCells.
 struct OpenWindowScreen {
     void locate(int row, int col) { ::locate(row, col); }
-    void setColour(std::optional<Colour> fg, std::optional<Colour> bg) { ::setColour(fg, bg); }
+    void setColour(const std::optional<Colour>& fg, const std::optional<Colour>& bg) {
+        ::setColour(fg, bg);
+    }
     Colour cellColour(int col, int row) { return ::cellColour(col, row); }
     int cellChar(int col, int row) { return ::cellChar(col, row); }
     void printText(std::string_view text, bool newline) { ::printText(text, newline); }

@@ -73,7 +73,7 @@ void CellScreen::setTextGrid(int cols, int rows) {
     scrollPending_ = false;
 }
 
-void CellScreen::setColour(std::optional<Colour> foreground, std::optional<Colour> background) {
+void CellScreen::setColour(const std::optional<Colour>& foreground, const std::optional<Colour>& background) {
     if (foreground) foreground_ = *foreground;
     if (background) background_ = *background;
 }
@@ -209,10 +209,16 @@ void CellScreen::drawPiece(const std::uint8_t* bytes, int length) {
     }
 }
 
-// The sizes are read into locals, which no store into the surface can change; a row that
-// already shows its pixels is left as it is.
+// A cell whose record already holds this code in these colours shows them (only a lone 255
+// leaves its record ahead of its pixels), so the redraw after a key skips its unchanged cells
+// at once. The sizes are read into locals, which no store into the surface can change; a row
+// that already shows its pixels is left as it is.
 void CellScreen::drawCell(int colIndex, int rowIndex, std::uint8_t code) {
     static_assert(cellWidth == 8, "a glyph row is one byte");
+    const CellRecord& shown = recordAt(colIndex, rowIndex);
+    if (code != loneCode && shown.code == code && shown.foreground == foreground_ &&
+        shown.background == background_)
+        return;
     const int height = glyphHeight_, stride = width_, top = rowIndex * height;
     std::uint32_t* pixel = pixelAt(colIndex * cellWidth, top);
     const std::uint8_t* glyph = glyphs_ ? glyphs_ + std::size_t(code) * height : blankGlyph;

@@ -29,7 +29,7 @@ public:
     CellScreen(int width, int height);
 
     void setTextGrid(int cols, int rows);
-    void setColour(std::optional<Colour> foreground, std::optional<Colour> background);
+    void setColour(const std::optional<Colour>& foreground, const std::optional<Colour>& background);
     void locate(int row, int col);
     void printText(std::string_view text, bool newline);
     void printNumber(double value, bool newline);
@@ -108,7 +108,7 @@ extern const std::uint8_t vgaFont8x16[4096];
 // ---- The screen of the open window, as the application sees it (application thread only).
 // Without a window they do nothing and read back 0.
 void setTextGrid(int cols, int rows);
-void setColour(std::optional<Colour> foreground, std::optional<Colour> background);
+void setColour(const std::optional<Colour>& foreground, const std::optional<Colour>& background);
 void locate(int row, int col);
 void printText(std::string_view text, bool newline = false);
 void printNumber(double value, bool newline = false);

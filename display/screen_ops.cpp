@@ -16,7 +16,7 @@ void setTextGrid(int cols, int rows) {
     if (CellScreen* s = openScreen()) s->setTextGrid(cols, rows);
 }
 
-void setColour(std::optional<Colour> foreground, std::optional<Colour> background) {
+void setColour(const std::optional<Colour>& foreground, const std::optional<Colour>& background) {
     if (CellScreen* s = openScreen()) s->setColour(foreground, background);
 }
 
