@@ -1,6 +1,7 @@
 #include "display/window_rules.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 
 #include "display/window.h"
@@ -33,9 +34,14 @@ ScaledSize scaledSize(int width, int height, int scale) {
     return ScaledSize{width * scale, height * scale};
 }
 
+// A place read from a damaged header may lie near the end of the int range; the far edges
+// stop there rather than overflow.
 ScreenRect windowRect(int x, int y, int width, int height, int scale) {
     ScaledSize size = scaledSize(width, height, scale);
-    return ScreenRect{x, y, x + size.width, y + size.height};
+    auto edge = [](int from, int span) {
+        return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(from) + span));
+    };
+    return ScreenRect{x, y, edge(x, size.width), edge(y, size.height)};
 }
 
 int noteFromClient(int clientPixel, int scale) {

@@ -4,6 +4,7 @@
 // the session).
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -104,6 +105,8 @@ const ShownCase shownCases[] = {
     {0, 0, 1, true},      {1023, 767, 1, true},  {1024, 0, 1, false}, {0, 768, 1, false},
     {-223, 0, 1, true},   {-224, 0, 1, false},   {0, -255, 1, true},  {0, -256, 1, false},
     {-447, 0, 2, true},   {-448, 0, 2, false},   {-300, -300, 2, true}, {-300, -300, 1, false},
+    // places from a damaged header at the ends of the int range
+    {INT_MAX, INT_MAX, 1, false}, {INT_MAX - 100, 0, 2, false}, {INT_MIN, INT_MIN, 3, false},
 };
 
 TEST(WindowRules, AMonitorShowsTheWindowWhenTheyShareAPixelAtItsScale) {
