@@ -3,10 +3,10 @@
 // a release of "x" given to X as a keyboard would give it (the XTEST extension), to the window
 // that has the focus; then one pixel of the screen is read back from X until it changes.
 //
-// Usage: key_timing MODE X Y FIRST COUNT
+// Usage: key_timing MODE X Y FIRST COUNT [SCALE=1]
 //   note  X Y: the note's window corner; its page was blank with the caret at column 3 of row
 //         2, and FIRST keys have been typed since. Each key types over the caret's cell, whose
-//         top-left pixel turns from ink to paper.
+//         top-left pixel turns from ink to paper. SCALE is the display scale it is shown at.
 //   bare  X Y: the bare window's corner; every key turns its whole window to the other colour.
 // Prints "key MS" per key, or "key lost" when the pixel has not changed after 2 s.
 #include <X11/Xlib.h>
@@ -14,6 +14,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,15 +45,15 @@ struct Probe {
 };
 
 // The note: the caret's cell before key i, as typing moves it through the page.
-Probe noteProbe(int left, int top, int i) {
+Probe noteProbe(int left, int top, int i, int scale) {
     int row = PageFirstRow + i / PageLineLength;
     int col = PageFirstCol + i % PageLineLength;
     if (row > PageLastRow) row = PageLastRow, col = PageFirstCol + PageLineLength - 1;
-    return {left + (col - 1) * CellWidth, top + (row - 1) * CellHeight};
+    return {left + (col - 1) * CellWidth * scale, top + (row - 1) * CellHeight * scale};
 }
 
 // The bare window: its centre.
-Probe bareProbe(int left, int top, int) { return {left + 112, top + 128}; }
+Probe bareProbe(int left, int top, int, int) { return {left + 112, top + 128}; }
 
 // One key: the milliseconds from its press to the probe's change, or -1.
 double timeKey(Display* display, KeyCode key, Probe probe) {
@@ -70,11 +71,12 @@ double timeKey(Display* display, KeyCode key, Probe probe) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6) return 2;
+    if (argc != 6 && argc != 7) return 2;
     const bool note = std::strcmp(argv[1], "note") == 0;
     if (!note && std::strcmp(argv[1], "bare") != 0) return 2;
     const int left = std::atoi(argv[2]), top = std::atoi(argv[3]);
     const int first = std::atoi(argv[4]), count = std::atoi(argv[5]);
+    const int scale = argc == 7 ? std::max(std::atoi(argv[6]), 1) : 1;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
     int event, error, major, minor;
@@ -83,7 +85,7 @@ int main(int argc, char** argv) {
     for (int i = first; i < first + count; ++i) {
         // Pauses of 70 to 119 ms: the keys fall at every point of the note's poll pass.
         std::this_thread::sleep_for(std::chrono::milliseconds(70 + (i * 37) % 50));
-        const Probe probe = note ? noteProbe(left, top, i) : bareProbe(left, top, i);
+        const Probe probe = note ? noteProbe(left, top, i, scale) : bareProbe(left, top, i, scale);
         const double ms = timeKey(display, key, probe);
         if (ms < 0)
             std::printf("key lost\n");

@@ -177,6 +177,11 @@ stacking() {  # the note's windows and whether the first is topmost, "COUNT TOPM
     window_info "$VINTU_CLASS" && echo "$WIN_COUNT $WIN_TOPMOST"
 }
 
+write_dpi() {  # DPI: every program started from now on reads it
+    timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" \
+        /f >/dev/null 2>&1
+}
+
 focus_window() {  # WID: activates the window and confirms it has the focus
     wait_until 5 activate_window "$1"
 }

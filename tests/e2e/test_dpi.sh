@@ -22,11 +22,6 @@ dpi_row() {  # DPI: sets SCALE X Y W H of its row
     fail "no row for $1 DPI"
 }
 
-write_dpi() {  # DPI: every program started from now on reads it
-    timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" \
-        /f >/dev/null 2>&1
-}
-
 # The pointer's place, "X Y".
 pointer_place() {
     timeout 5 xdotool getmouselocation 2>/dev/null | sed -E 's/x:([-0-9]+) y:([-0-9]+).*/\1 \2/'
