@@ -52,7 +52,7 @@ PageText pageTextOnScreen() {
 void openNoteFile(AppState& s) {
     NoteFile& f = s.file;
     const std::string path = noteFilePath();
-    if (!f.backedUp) backupNoteFile(path);
+    if (!f.backedUp) backupNoteFile(path, BackupKind::AtStart);
     f.backedUp = true;
     f.writable = (f.handle = openFile(path, "r+b")) != nullptr;
     if (!f.handle) f.handle = openFile(path, "rb");

@@ -75,7 +75,7 @@ int writeWhole(const std::string& path, const std::string& bytes, Messages m) {
         written = false;
         why = reason();
     }
-    if (written && replaceFile(temp, path)) return 0;
+    if (written && replaceFile(temp, path, true)) return 0;
     removeFile(temp);
     return failWith(m, ExitFileError, "cannot write " + path + (written ? "" : ": " + why));
 }
@@ -209,7 +209,7 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
     std::vector<int> n = recordNumbers(readRecordLine(old.f), 2);
     winX = n[0];
     winY = n[1];
-    if (!backupNoteFile(dataPath))
+    if (!backupNoteFile(dataPath, BackupKind::BeforeImport))
         return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
                                               backupPathOf(dataPath) + "; nothing written");
     return 0;

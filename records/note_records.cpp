@@ -14,9 +14,9 @@ namespace {
 
 constexpr char BackupName[] = "_vintu_.bak";
 constexpr char BackupTempSuffix[] = ".new";
-// A file this large holds far more than anyone types (some 186,000 pages); copying it would
-// hold up the start by seconds, so it is left without a new backup.
-constexpr long long BackupLimit = 64LL << 20;
+// A file this large holds far more than anyone types; copying it would hold up the start by
+// seconds.
+constexpr long long StartBackupLimit = 64LL << 20;
 
 // Leading blanks, an optional sign, digits and a fraction taken to the nearest integer; 0 when
 // the text does not begin with a number.
@@ -192,21 +192,23 @@ std::FILE* openFile(const std::string& path, const char* mode) { return std::fop
 bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 #endif
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool replaceFile(const std::string& from, const std::string& to, bool writeThrough) {
 #ifdef _WIN32
-    return MoveFileExW(wideFromUtf8(from).c_str(), wideFromUtf8(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (writeThrough ? MOVEFILE_WRITE_THROUGH : 0);
+    return MoveFileExW(wideFromUtf8(from).c_str(), wideFromUtf8(to).c_str(), flags);
 #else
+    (void)writeThrough;   // a rename is as durable as the folder it is in
     return std::rename(from.c_str(), to.c_str()) == 0;
 #endif
 }
 
 // A file too short to hold a header has nothing worth keeping: the older backup stays.
-bool backupNoteFile(const std::string& dataPath) {
+bool backupNoteFile(const std::string& dataPath, BackupKind kind) {
     std::FILE* data = openFile(dataPath, "rb");
     if (!data) return false;
     const long long size = fileSize(data);
-    if (size < RecordSize || size > BackupLimit || !seekTo(data, 0)) {
+    const bool tooLarge = kind == BackupKind::AtStart && size > StartBackupLimit;
+    if (size < RecordSize || tooLarge || !seekTo(data, 0)) {
         std::fclose(data);
         return false;
     }
@@ -216,7 +218,7 @@ bool backupNoteFile(const std::string& dataPath) {
     bool copied = out && copyInto(data, out);
     std::fclose(data);
     if (out && std::fclose(out) != 0) copied = false;
-    if (copied && replaceFile(temp, backup)) return true;
+    if (copied && replaceFile(temp, backup, kind == BackupKind::BeforeImport)) return true;
     if (out) removeFile(temp);
     return false;
 }

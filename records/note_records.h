@@ -67,10 +67,17 @@ std::string pageRecords(int caretCol, int caretRow, std::string_view lines);
 std::FILE* openFile(const std::string& path, const char* mode);
 bool removeFile(const std::string& path);
 
-// Paths are UTF-8. Copies the data file to its backup: written under a temporary name, then renamed over the
-// old backup, so that a crash leaves the old backup or the new one, whole, and the data file
-// untouched. False, with no backup made, when the data file is missing, cannot be read, or is
-// over 64 MiB.
-bool backupNoteFile(const std::string& dataPath);
-// Renames `from` over `to`, replacing it where it exists.
-bool replaceFile(const std::string& from, const std::string& to);
+// Why a backup is made. At a start the copy must not hold the note up: a file over 64 MiB
+// (some 186,000 pages) keeps its older backup, and the rename reaches the disk in the system's
+// own time. Before an import replaces the file, the copy is made whatever its size and its
+// rename is on the disk before the import goes on.
+enum class BackupKind { AtStart, BeforeImport };
+
+// Paths are UTF-8. Copies the data file to its backup: written under a temporary name, then
+// renamed over the old backup, so that a crash leaves the old backup or the new one, whole, and
+// the data file untouched. False, with no backup made, when the data file is missing, cannot be
+// read, or is too large for a backup of this kind.
+bool backupNoteFile(const std::string& dataPath, BackupKind kind);
+// Renames `from` over `to`, replacing it where it exists; with `writeThrough`, on the disk
+// before it returns.
+bool replaceFile(const std::string& from, const std::string& to, bool writeThrough);

@@ -70,19 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Backup, AMissingFileMakesNoBackup) {
     TempFolder dir;
-    EXPECT_FALSE(backupNoteFile(dir.noteFile()));
+    EXPECT_FALSE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     EXPECT_FALSE(fileExists(backupOf(dir)));
     EXPECT_FALSE(fileExists(backupOf(dir) + ".new"));
 }
 
-// A file past 64 MiB would hold the start up by seconds: its older backup stays.
-TEST(Backup, AHugeFileKeepsTheOlderBackup) {
+// A file past 64 MiB would hold the start up by seconds: its older backup stays. An import
+// replaces the file, so it is kept whatever its size.
+TEST(Backup, AHugeFileIsKeptOnlyBeforeAnImport) {
     TempFolder dir;
+    const long long huge = (64LL << 20) + 1;
     writeFileBytes(dir.noteFile(), recordLine({OpenX, OpenY, 1}));
-    std::filesystem::resize_file(dir.noteFile(), (64LL << 20) + 1);   // sparse
+    std::filesystem::resize_file(dir.noteFile(), huge);   // sparse
     writeFileBytes(backupOf(dir), "older");
-    EXPECT_FALSE(backupNoteFile(dir.noteFile()));
+    EXPECT_FALSE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     EXPECT_EQ(fileBytes(backupOf(dir)), "older");
+    EXPECT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::BeforeImport));
+    EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(backupOf(dir))), huge);
 }
 
 TEST(Backup, ReplacesTheOldBackupWhole) {
@@ -90,7 +94,7 @@ TEST(Backup, ReplacesTheOldBackupWhole) {
     const std::string big(200000, 'n');   // more than one chunk of the copy
     writeFileBytes(dir.noteFile(), big);
     writeFileBytes(backupOf(dir), "old");
-    EXPECT_TRUE(backupNoteFile(dir.noteFile()));
+    EXPECT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     EXPECT_EQ(fileBytes(backupOf(dir)), big);
     EXPECT_EQ(fileBytes(dir.noteFile()), big);
 }

@@ -113,7 +113,7 @@ TEST(Check, RepairOfASoundFileWritesNothing) {
 TEST(Check, ReadsABackupLikeAnyDataFile) {
     TempFolder dir;
     writeFileBytes(dir.noteFile(), Sound);
-    ASSERT_TRUE(backupNoteFile(dir.noteFile()));
+    ASSERT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::BeforeImport));
     std::ostringstream out, err;
     EXPECT_EQ(checkNotes(dir.path() + "/_vintu_.bak", false, {out, err}), ExitDone);
     EXPECT_EQ(exportNotes(dir.path() + "/_vintu_.bak", "", "2", {out, err}), ExitDone);
