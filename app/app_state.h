@@ -8,22 +8,15 @@
 
 #include "display/cell_screen.h"
 #include "display/input.h"
+#include "records/note_records.h"
 
 // Screen layout: 28 x 16 cells from (1, 1). Row 1 is the status row; rows 2-15, columns 3-26
-// are the page, the only part that is saved; the rest is margin.
+// are the page (PageFirstCol and the rest, and onPage, come with the records), the only part
+// that is saved; the rest is margin.
 constexpr int ScreenCols = 28;
 constexpr int ScreenRows = 16;
-constexpr int PageFirstCol = 3;
-constexpr int PageLastCol = 26;
-constexpr int PageFirstRow = 2;
-constexpr int PageLastRow = 15;
-constexpr int PageLines = PageLastRow - PageFirstRow + 1;        // 14
-constexpr int PageLineLength = PageLastCol - PageFirstCol + 1;   // 24
-
-// A cell of the page, where a typed key is saved.
-constexpr bool onPage(int col, int row) {
-    return col >= PageFirstCol && col <= PageLastCol && row >= PageFirstRow && row <= PageLastRow;
-}
+constexpr int PageLines = LinesPerPage;       // 14
+constexpr int PageLineLength = LineLength;    // 24
 
 // The window's client area in pixels: the grid in cells of 8 x 16 pixels.
 constexpr int WindowWidth = ScreenCols * 8;

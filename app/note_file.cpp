@@ -2,37 +2,28 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include "app/screen_guard.h"
 #include "app/status_row.h"
 
 namespace {
 
-// pageDown stops here, so that every record number is an int and its page a valid position.
-constexpr long long LastReachableRecord = INT_MAX - RecordsPerPage;
-
 bool seekTo(NoteFile& f, long long offset) { return ::seekTo(f.handle, offset); }
 long long fileSize(NoteFile& f) { return ::fileSize(f.handle); }
 std::string readLine(NoteFile& f) { return readRecordLine(f.handle); }
-char readByte(NoteFile& f) { return readRecordByte(f.handle); }
 
 void writeAt(NoteFile& f, long long offset, std::string_view bytes) {
     if (f.writable && seekTo(f, offset)) std::fwrite(bytes.data(), 1, bytes.size(), f.handle);
 }
-
-std::string record(std::initializer_list<int> numbers) { return recordBytes(numbers); }
 
 // The offset of a page's first line: the record after its cursor record.
 long long linesOffset(int pageRecord) { return recordOffset(pageRecord) + RecordSize; }
 
 // What the file holds of the page's text, so that a save can tell whether it has anything to
 // write; not known when the file holds less than the whole text.
-void noteTextOnFile(NoteFile& f, int pageRecord) {
-    f.textOnFileRecord = 0;
-    if (!seekTo(f, linesOffset(pageRecord))) return;
-    if (std::fread(f.textOnFile.data(), 1, f.textOnFile.size(), f.handle) == f.textOnFile.size())
-        f.textOnFileRecord = pageRecord;
+void noteTextOnFile(NoteFile& f, int pageRecord, const std::string& text, bool whole) {
+    f.textOnFileRecord = whole ? pageRecord : 0;
+    if (whole) std::copy(text.begin(), text.end(), f.textOnFile.begin());
 }
 
 PageText pageTextOnScreen() {
@@ -77,7 +68,7 @@ void readHeader(AppState& s) {
 // Set up in place: bytes beyond those written keep their values.
 void initNoteFile(AppState& s) {
     s.pageRecord = 1;
-    writeAt(s.file, 0, record({s.winX, s.winY, 1}) + record({s.caretCol, s.caretRow}));
+    writeAt(s.file, 0, recordBytes({s.winX, s.winY, 1}) + recordBytes({s.caretCol, s.caretRow}));
     printHelpPage(s);
 }
 
@@ -89,15 +80,16 @@ void loadPage(AppState& s) {
     const bool inside = onPage(n[0], n[1]);
     s.caretCol = inside ? n[0] : PageFirstCol;
     s.caretRow = inside ? n[1] : PageFirstRow;
-    seekTo(s.file, recordOffset(s.pageRecord + 1));   // the lines, wherever the record's line end is
+    bool whole = false;   // the lines, wherever the cursor record's line end is
+    const std::string text = readPageText(s.file.handle, s.pageRecord, &whole);
     locate(PageFirstRow, 0);
     for (int line = 0; line < PageLines; ++line) {
         locate(0, PageFirstCol);
         for (int i = 0; i < PageLineLength; ++i)
-            printWithinScreen(std::string(1, readByte(s.file)));
+            printWithinScreen(std::string(1, text[std::size_t(line * PageLineLength + i)]));
         printWithinScreen(RecordEnd);
     }
-    noteTextOnFile(s.file, s.pageRecord);
+    noteTextOnFile(s.file, s.pageRecord, text, whole);
 }
 
 // Writes only a text the file does not hold already, and hands it to the system at once, so
@@ -115,10 +107,10 @@ void savePageText(AppState& s) {
     f.textOnFile = text;
 }
 
-void saveHeader(AppState& s) { writeAt(s.file, 0, record({s.winX, s.winY, s.pageRecord})); }
+void saveHeader(AppState& s) { writeAt(s.file, 0, recordBytes({s.winX, s.winY, s.pageRecord})); }
 
 void saveCursorRecord(AppState& s) {
-    writeAt(s.file, recordOffset(s.pageRecord), record({s.caretCol, s.caretRow}));
+    writeAt(s.file, recordOffset(s.pageRecord), recordBytes({s.caretCol, s.caretRow}));
 }
 
 void closeNoteFile(AppState& s) {
@@ -144,7 +136,7 @@ void pageDown(AppState& s) {
         s.caretCol = PageFirstCol;
         s.caretRow = PageFirstRow;
         std::string blanks(PageLines * PageLineLength, ' ');
-        writeAt(s.file, recordOffset(s.pageRecord), record({s.caretCol, s.caretRow}) + blanks);
+        writeAt(s.file, recordOffset(s.pageRecord), recordBytes({s.caretCol, s.caretRow}) + blanks);
     }
     loadPage(s);
 }

@@ -31,12 +31,12 @@ std::string codePoint(char32_t ch) {
 class PageCutter {
 public:
     void addLine(const std::string& bytes) {
-        if (lines_ == PageLineCount) endPage();
+        if (lines_ == LinesPerPage) endPage();
         current_ += bytes + std::string(LineLength - bytes.size(), ' ');
         ++lines_;
     }
     void endPage() {
-        current_.resize(PageLineCount * LineLength, ' ');
+        current_.resize(LinesPerPage * LineLength, ' ');
         pages_.push_back(current_);
         current_.clear();
         lines_ = 0;
@@ -91,7 +91,7 @@ std::string textOfPages(const std::vector<std::string>& pages) {
     std::string text;
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0) text += std::string(PageBreak) + "\n";
-        for (int line = 0; line < PageLineCount; ++line)
+        for (int line = 0; line < LinesPerPage; ++line)
             text += lineText(std::string_view(pages[p]).substr(line * LineLength, LineLength)) + "\n";
     }
     return text;

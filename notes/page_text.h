@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-constexpr int PageLineCount = 14;
-constexpr int LineLength = 24;
+#include "records/note_records.h"
+
 constexpr char PageBreak[] = "\f";
 
 // The text of the pages, in order.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -18,10 +17,8 @@ namespace {
 
 constexpr char Prefix[] = "vintu-notes: ";
 constexpr char TempSuffix[] = ".new";
-// The note's text area, where a cursor record's caret belongs; 0 0 is a fresh file's page 1.
-constexpr int FirstCol = 3, LastCol = 26, FirstRow = 2, LastRow = 15;
-// The last page the note can reach (its page records stay ints).
-constexpr long long LastPage = (INT_MAX - 2 * RecordsPerPage) / RecordsPerPage;
+// The last page the note reaches: page k's record is 15k - 14.
+constexpr long long LastPage = (LastReachableRecord + RecordsPerPage - 1) / RecordsPerPage;
 
 fs::path fsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -97,10 +94,6 @@ long long pageNumber(const std::string& text, long long pages, const std::string
     return 0;
 }
 
-bool caretOnPage(int col, int row) {
-    return col >= FirstCol && col <= LastCol && row >= FirstRow && row <= LastRow;
-}
-
 // The bytes a cell can never hold: printed, they move the cursor instead of showing.
 bool controlByte(unsigned char c) { return c == 7 || c == 8 || c == 9 || c == 10 || c == 13; }
 
@@ -160,15 +153,15 @@ void checkPage(std::FILE* f, long long size, long long k, Findings& out) {
     if (bytes != recordBytes({n[0], n[1]}))
         out.damage.push_back(where + ", cursor record: not as the note writes it; it reads as " +
                              std::to_string(n[0]) + " " + std::to_string(n[1]));
-    else if (!caretOnPage(n[0], n[1]) && !(n[0] == 0 && n[1] == 0))
+    else if (!onPage(n[0], n[1]) && !(n[0] == 0 && n[1] == 0))
         out.damage.push_back(where + ", cursor record: the caret at column " +
                              std::to_string(n[0]) + ", row " + std::to_string(n[1]) +
                              " lies outside the page; the note puts it at column 3, row 2");
-    if (!caretOnPage(n[0], n[1])) n = {FirstCol, FirstRow};
+    if (!onPage(n[0], n[1])) n = {PageFirstCol, PageFirstRow};
     std::string lines = readPageText(f, pageRecordOf(k));
     const long long heldText = std::max<long long>(0, held - RecordSize);
     for (long long i = heldText; i < static_cast<long long>(lines.size()); ++i) lines[i] = ' ';
-    for (int line = 0; line < PageLineCount; ++line) {
+    for (int line = 0; line < LinesPerPage; ++line) {
         std::string found = lineDamage(std::string_view(lines).substr(line * LineLength, LineLength));
         if (!found.empty())
             out.damage.push_back(where + ", line " + std::to_string(line + 1) + ": " + found);
@@ -269,7 +262,7 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (replacing)
         if (int code = keepOldFile(dataPath, m, winX, winY)) return code;
     std::string bytes = recordBytes({winX, winY, 1});
-    for (const std::string& page : cut.pages) bytes += pageRecords(FirstCol, FirstRow, page);
+    for (const std::string& page : cut.pages) bytes += pageRecords(PageFirstCol, PageFirstRow, page);
     if (int code = writeWhole(dataPath, bytes, m)) return code;
     m.out << "wrote " << cut.pages.size() << (cut.pages.size() == 1 ? " page" : " pages")
           << " to " << dataPath;

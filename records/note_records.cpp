@@ -128,16 +128,11 @@ std::string readRecordLine(std::FILE* f) {
     return line;
 }
 
-char readRecordByte(std::FILE* f) {
-    int c = f ? std::fgetc(f) : EOF;
-    return c == EOF ? '\0' : static_cast<char>(c);
-}
-
-std::string readPageText(std::FILE* f, long long pageRecord) {
+std::string readPageText(std::FILE* f, long long pageRecord, bool* whole) {
     std::string text(LinesPerPage * RecordSize, '\0');
-    if (!seekTo(f, recordOffset(pageRecord + 1))) return text;
-    std::size_t n = std::fread(text.data(), 1, text.size(), f);
+    std::size_t n = seekTo(f, recordOffset(pageRecord + 1)) ? std::fread(text.data(), 1, text.size(), f) : 0;
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(n), text.end(), '\0');
+    if (whole) *whole = n == text.size();
     return text;
 }
 

@@ -6,6 +6,7 @@
 // 437. A header or cursor record is 22 characters of numbers and blanks, then CR LF.
 #pragma once
 
+#include <climits>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -16,7 +17,21 @@ constexpr int RecordSize = 24;
 constexpr int RecordsPerPage = 15;
 constexpr int RecordTextLength = 22;   // the numbers and their blanks; CR LF follow
 constexpr int LinesPerPage = RecordsPerPage - 1;
+constexpr int LineLength = RecordSize;   // a line record: one byte a cell, no line end
 constexpr int PageBytes = RecordsPerPage * RecordSize;
+
+// Where the note shows a page's lines: columns 3 to 26 of rows 2 to 15 of its 28 x 16 screen.
+// A cursor record's caret belongs there; the note reads any other as column 3 of row 2.
+constexpr int PageFirstCol = 3;
+constexpr int PageLastCol = PageFirstCol + LineLength - 1;
+constexpr int PageFirstRow = 2;
+constexpr int PageLastRow = PageFirstRow + LinesPerPage - 1;
+constexpr bool onPage(int col, int row) {
+    return col >= PageFirstCol && col <= PageLastCol && row >= PageFirstRow && row <= PageLastRow;
+}
+
+// Page Down stops at this page record, so that every record number of a page is an int.
+constexpr long long LastReachableRecord = INT_MAX - RecordsPerPage;
 constexpr char RecordEnd[] = "\r\n";
 
 // The value of "appdata" followed by "\_vintu_.dat", joined as they stand. On Windows it is
@@ -54,12 +69,11 @@ long long fileSize(std::FILE* f);   // 0 without a file
 // The record from the current position up to its LF, without the LF and a CR before it, and
 // at most its 24 bytes.
 std::string readRecordLine(std::FILE* f);
-// The next byte; 0 past the end of the file.
-char readRecordByte(std::FILE* f);
 
 // The 336 bytes of a page's 14 lines, read from their own records (bytes 24 x pageRecord + 24
-// on), whatever its cursor record holds; 0 for a byte past the end of the file.
-std::string readPageText(std::FILE* f, long long pageRecord);
+// on), whatever its cursor record holds; 0 for a byte past the end of the file. `whole`, when
+// given, tells whether the file held all of them.
+std::string readPageText(std::FILE* f, long long pageRecord, bool* whole = nullptr);
 // The 360 bytes of a page: its cursor record, then its lines (336 bytes).
 std::string pageRecords(int caretCol, int caretRow, std::string_view lines);
 
