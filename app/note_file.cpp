@@ -145,3 +145,5 @@ void showHelpPage(AppState& s) {
     s.pageRecord = 1;
     printHelpPage(s);
 }
+
+bool noteFileWantsPass(const AppState&) { return false; }

@@ -22,3 +22,7 @@ void closeNoteFile(AppState& s);
 void pageUp(AppState& s);
 void pageDown(AppState& s);
 void showHelpPage(AppState& s);
+// True while the file has work that a later pass must do without any input: a write that
+// failed and is tried again, or written bytes that still wait for their flush to the disk.
+// The loop never waits for input while it is true.
+bool noteFileWantsPass(const AppState& s);
