@@ -39,6 +39,7 @@ using PageText = std::array<char, PageLines * PageLineLength>;
 
 // The data file, open from openNoteFile to closeNoteFile.
 struct NoteFile {
+    std::string path;              // the data file's path (UTF-8), found once at start
     std::FILE* handle = nullptr;   // null when the file could not be opened at all
     bool writable = false;         // opened for reading and writing, not for reading only
     bool backedUp = false;         // this process has made its backup (or found none to make)

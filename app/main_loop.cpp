@@ -141,8 +141,9 @@ int reopenFlags(int runState) {
 
 // One note per data file: a second start leaves the file to the first and ends at once.
 int runNote() {
-    if (!claimNoteFile(noteFilePath())) return 0;
     AppState s;
+    s.file.path = noteFilePath();
+    if (!claimNoteFile(s.file.path)) return 0;
     for (int flags = MaskShaped; flags != 0; flags = reopenFlags(s.RunState)) {
         s.RunState = RunQuit;
         openNoteWindow(s, flags);

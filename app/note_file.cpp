@@ -42,7 +42,7 @@ PageText pageTextOnScreen() {
 // first opening in a process keeps the file as it was in the backup before anything is written.
 void openNoteFile(AppState& s) {
     NoteFile& f = s.file;
-    const std::string path = noteFilePath();
+    const std::string& path = f.path;
     if (!f.backedUp) backupNoteFile(path, BackupKind::AtStart);
     f.backedUp = true;
     f.writable = (f.handle = openFile(path, "r+b")) != nullptr;
