@@ -20,17 +20,9 @@ namespace {
 // The note's window in its own pixels: 28 x 16 cells of 8 x 16.
 constexpr int NoteWidth = 28 * 8, NoteHeight = 16 * 16;
 
-// The path as the note names it when it claims the file: whole, in UTF-8.
-std::string claimedPath(const std::string& utf8) {
-    std::wstring wide = wideFromUtf8(utf8);
-    wchar_t full[MAX_PATH * 4];
-    DWORD n = GetFullPathNameW(wide.c_str(), MAX_PATH * 4, full, nullptr);
-    return n > 0 && n < MAX_PATH * 4 ? utf8FromWide(full) : utf8;
-}
-
 bool noteHoldsFile(const std::string& dataPath, bool& known) {
     known = true;
-    std::string name = noteClaimName(noteClaimHash(claimedPath(dataPath)));
+    std::string name = noteClaimName(noteClaimHash(claimedNotePath(dataPath)));
     HANDLE mutex = OpenMutexA(SYNCHRONIZE, FALSE, name.c_str());
     if (!mutex) return false;
     CloseHandle(mutex);
@@ -87,15 +79,12 @@ std::string userName() {
 
 }  // namespace
 
+// The note's own rule, and where it finds nothing, the folder of the note under Wine.
 std::string defaultDataPath() {
-    std::string folder = environment("APPDATA");
-    if (folder.empty()) folder = environment("appdata");
-    if (folder.empty()) {
-        std::string prefix = environment("WINEPREFIX");
-        if (prefix.empty()) prefix = environment("HOME") + "/.wine";
-        folder = prefix + "/drive_c/users/" + userName() + "/AppData/Roaming";
-    }
-    return folder + "/_vintu_.dat";
+    if (!noteDataFolder().empty()) return noteFilePath();
+    std::string prefix = environment("WINEPREFIX");
+    if (prefix.empty()) prefix = environment("HOME") + "/.wine";
+    return prefix + "/drive_c/users/" + userName() + "/AppData/Roaming/_vintu_.dat";
 }
 
 // No Windows lock to ask here. The place is the centre of a 1024 x 768 screen, where the note

@@ -52,14 +52,23 @@ bool copyInto(std::FILE* from, std::FILE* to) {
 }  // namespace
 
 #ifdef _WIN32
-std::string noteFilePath() {
+std::string noteDataFolder() {
     const wchar_t* folder = _wgetenv(L"appdata");
-    return utf8FromWide(folder ? folder : L"") + "\\_vintu_.dat";
+    return utf8FromWide(folder ? folder : L"");
 }
+
+std::string noteFilePath() { return noteDataFolder() + "\\_vintu_.dat"; }
 #else
+std::string noteDataFolder() {
+    for (const char* name : {"APPDATA", "appdata"}) {
+        const char* folder = std::getenv(name);
+        if (folder && *folder) return folder;
+    }
+    return "";
+}
+
 std::string noteFilePath() {
-    const char* folder = std::getenv("appdata");
-    std::string path = std::string(folder ? folder : "") + "\\_vintu_.dat";
+    std::string path = noteDataFolder() + "\\_vintu_.dat";
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
 }

@@ -34,9 +34,13 @@ constexpr bool onPage(int col, int row) {
 constexpr long long LastReachableRecord = INT_MAX - RecordsPerPage;
 constexpr char RecordEnd[] = "\r\n";
 
-// The value of "appdata" followed by "\_vintu_.dat", joined as they stand. On Windows it is
-// read as Unicode and given as UTF-8 (the file is opened by its Unicode name); off Windows the
-// backslashes become slashes, so that the file lies in that folder.
+// The folder of the data file, for the note and vintu-notes alike: the value of "appdata" (on
+// Windows, where names of the environment have no case, read as Unicode and given as UTF-8;
+// elsewhere APPDATA, else appdata); "" when it is not set.
+std::string noteDataFolder();
+// noteDataFolder followed by "\_vintu_.dat", joined as they stand (the file is opened by its
+// Unicode name); off Windows the backslashes become slashes, so that the file lies in that
+// folder.
 std::string noteFilePath();
 #ifdef _WIN32
 // Paths are UTF-8 in the program and UTF-16 at the system.

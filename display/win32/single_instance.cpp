@@ -1,6 +1,7 @@
 // One running note per data file. The first process to claim a file holds a named mutex made
-// from a hash of the file's path and marks its window with a property holding the same hash;
-// a second process finds that window by the mark, brings it to the front and gives up.
+// from a hash of the file's canonical path (records/note_claim.h) and marks each window it
+// opens (makeWindow) with a property holding the same hash; a second process finds that window
+// by the mark, brings it to the front and gives up.
 #include <cstdint>
 #include <string>
 
@@ -56,7 +57,7 @@ void raiseMarkedWindow(std::uint32_t hash) {
 }  // namespace
 
 bool claimNoteFile(const std::string& path) {
-    std::uint32_t hash = noteClaimHash(path);
+    std::uint32_t hash = noteClaimHash(claimedNotePath(path));
     Claim& held = claim();
     if (held.mutex && held.hash == hash) return true;
     HANDLE mutex = CreateMutexA(nullptr, FALSE, noteClaimName(hash).c_str());
@@ -68,7 +69,6 @@ bool claimNoteFile(const std::string& path) {
     }
     if (held.mutex) CloseHandle(held.mutex);
     held = Claim{mutex, hash};
-    markNoteWindow(currentWindow());
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "notes/system.h"
+#include "records/note_records.h"
 
 namespace {
 
@@ -51,6 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{std::nullopt, "/p", "/p/drive_c/users/ann/AppData/Roaming/_vintu_.dat"},
         PathCase{std::nullopt, std::nullopt,
                  "/home/ann/.wine/drive_c/users/ann/AppData/Roaming/_vintu_.dat"}));
+
+// The note and vintu-notes once read the environment each their own way: with APPDATA set the
+// note looked for "appdata" alone, so an import checked another file than the note had open.
+struct FolderCase {
+    std::optional<std::string> upper, lower;
+    std::string path;
+};
+
+TEST(NoteDataFolder, IsOneRuleForTheNoteAndVintuNotes) {
+    const FolderCase cases[] = {
+        {"/data/notes", std::nullopt, "/data/notes/_vintu_.dat"},
+        {std::nullopt, "/data/lower", "/data/lower/_vintu_.dat"},
+        {"/data/notes", "/data/lower", "/data/notes/_vintu_.dat"},
+        {"", "/data/lower", "/data/lower/_vintu_.dat"},
+    };
+    for (const FolderCase& c : cases) {
+        Variable upper("APPDATA", c.upper), lower("appdata", c.lower);
+        EXPECT_EQ(noteFilePath(), c.path) << c.path;
+        EXPECT_EQ(defaultDataPath(), c.path) << c.path;
+    }
+}
 
 TEST(NoteSystemHere, CannotTellWhetherANoteRuns) {
     bool known = true;
