@@ -45,8 +45,8 @@ void dragStep(AppState& s) {
     if (event.type == PointerMoveEvent && s.dragging) moveBy(s, event.word3, event.word4);
 }
 
-// A place that no monitor shows any part of (its monitor is gone) gives way to the place the
-// window opened at, so the note never opens out of sight.
+// A place that no monitor shows enough of (its monitor is gone, or only a corner would show)
+// gives way to the place the window opened at, so the note never opens out of reach.
 void restorePlace(AppState& s) {
     if (!anyMonitorShows(s.winX, s.winY, WindowWidth, WindowHeight))
         readWindowPos(s.winX, s.winY);

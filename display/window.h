@@ -28,8 +28,9 @@ void useWindowIcon(int resource);
 void readWindowPos(int& x, int& y);
 // Asks for the move and returns at once; the window thread carries it out.
 void moveWindowTo(int x, int y);
-// True when some monitor shows at least one pixel of the window placed at (x, y). The size is
-// the note's (as given to openWindow); the platform enlarges it by the window's display scale.
+// True when one monitor shows at least MinShownSpan x MinShownSpan pixels (window_rules.h) of
+// the window placed at (x, y). The size is the note's (as given to openWindow); the platform
+// enlarges it by the window's display scale.
 bool anyMonitorShows(int x, int y, int width, int height);
 
 // The system's key state of a virtual key as the application thread sees it while the user

@@ -21,8 +21,14 @@ ScreenPoint centredOn(const ScreenRect& m, int width, int height) {
                        m.top + ((m.bottom - m.top - height) >> 1)};
 }
 
-bool overlaps(const ScreenRect& a, const ScreenRect& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+// The shared span is worked out in 64 bits: a damaged header's place may lie at the ends of
+// the int range.
+bool showsEnoughOf(const ScreenRect& monitor, const ScreenRect& window) {
+    auto shared = [](int from1, int to1, int from2, int to2) {
+        return static_cast<long long>(std::min(to1, to2)) - std::max(from1, from2);
+    };
+    return shared(monitor.left, monitor.right, window.left, window.right) >= MinShownSpan &&
+           shared(monitor.top, monitor.bottom, window.top, window.bottom) >= MinShownSpan;
 }
 
 int displayScale(int dpi) {

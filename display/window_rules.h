@@ -30,8 +30,13 @@ struct ScreenPoint {
 // the monitor.
 ScreenPoint centredOn(const ScreenRect& monitor, int width, int height);
 
-// Whether two rectangles share at least one pixel.
-bool overlaps(const ScreenRect& a, const ScreenRect& b);
+// A saved place is used only where at least this many pixels across and as many down of the
+// window (at its scale) lie on one monitor: enough to see the note there and take it with the
+// mouse. A place that shows only a corner is not used.
+constexpr int MinShownSpan = 48;
+
+// Whether `monitor` shows at least MinShownSpan x MinShownSpan pixels of `window`.
+bool showsEnoughOf(const ScreenRect& monitor, const ScreenRect& window);
 
 // ---- Whole-number display scaling: the note draws in its own pixels and the window shows
 // each of them as a block of scale x scale screen pixels, so the pixel font stays sharp on a

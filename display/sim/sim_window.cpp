@@ -183,7 +183,7 @@ void moveWindowTo(int x, int y) {
 bool anyMonitorShows(int x, int y, int width, int height) {
     ScreenRect window = windowRect(x, y, width, height, sim::windowScale());
     for (const sim::Rect& m : simState().monitors) {
-        if (overlaps(window, m)) return true;
+        if (showsEnoughOf(m, window)) return true;
     }
     return false;
 }

@@ -8,7 +8,7 @@
 namespace {
 
 using MonitorFromPointFn = HMONITOR(WINAPI*)(POINT, DWORD);
-using MonitorFromRectFn = HMONITOR(WINAPI*)(LPCRECT, DWORD);
+using EnumDisplayMonitorsFn = BOOL(WINAPI*)(HDC, LPCRECT, MONITORENUMPROC, LPARAM);
 using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, LPMONITORINFO);
 using SetLayeredWindowAttributesFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
 using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(HANDLE);
@@ -99,13 +99,31 @@ bool setColourKey(HWND window, COLORREF key) {
     return setAttributes && setAttributes(window, key, 0, LWA_COLORKEY);
 }
 
-// The size is the note's; the window covers it enlarged by its scale.
+namespace {
+
+struct ShownSearch {
+    ScreenRect window;
+    bool shown = false;
+};
+
+BOOL CALLBACK checkMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+    auto* search = reinterpret_cast<ShownSearch*>(param);
+    search->shown = showsEnoughOf(monitorRect(monitor), search->window);
+    return !search->shown;
+}
+
+}  // namespace
+
+// The size is the note's; the window covers it enlarged by its scale. Each monitor is asked on
+// its own: a window across two monitors may show a strip too thin to take on each of them.
 bool anyMonitorShows(int x, int y, int width, int height) {
-    static const auto fromRect = user32<MonitorFromRectFn>("MonitorFromRect");
-    ScreenRect window = windowRect(x, y, width, height, currentScale());
-    if (!fromRect) return overlaps(window, primaryScreen());
-    RECT r{window.left, window.top, window.right, window.bottom};
-    return fromRect(&r, MONITOR_DEFAULTTONULL) != nullptr;
+    static const auto enumMonitors = user32<EnumDisplayMonitorsFn>("EnumDisplayMonitors");
+    ShownSearch search{windowRect(x, y, width, height, currentScale())};
+    if (!enumMonitors || !enumMonitors(nullptr, nullptr, checkMonitor,
+                                       reinterpret_cast<LPARAM>(&search))) {
+        return search.shown || showsEnoughOf(primaryScreen(), search.window);
+    }
+    return search.shown;
 }
 
 // The newest kind of awareness the system has: per monitor (v2, then v1), else system-wide.

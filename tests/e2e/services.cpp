@@ -110,9 +110,10 @@ struct Shown {
 };
 constexpr Shown ShownCases[] = {
     {400, 256, 224, 256, true},    // centred
-    {-223, 0, 224, 256, true},     // one column on the screen
-    {-224, 0, 224, 256, false},    // just off the left edge
-    {1023, 767, 224, 256, true},   // one pixel in the bottom right corner
+    {-176, 0, 224, 256, true},     // 48 columns on the screen
+    {-177, 0, 224, 256, false},    // 47 columns
+    {976, 720, 224, 256, true},    // 48 x 48 in the bottom right corner
+    {1023, 767, 224, 256, false},  // one pixel in the bottom right corner
     {1024, 0, 224, 256, false},    // just off the right edge
     {0, -300, 224, 256, false},    // above the screen
 };

@@ -120,7 +120,8 @@ struct HeaderCase {
 
 const HeaderCase headerCases[] = {
     {"100 120 1", {100, 120}},
-    {"-200 700 1", {-200, 700}},     // partly shown
+    {"-150 700 1", {-150, 700}},     // partly shown: 74 x 68 pixels on the monitor
+    {"-200 700 1", Centre},          // only 24 x 68 pixels: too little to take hold of
     {"3000 2000 1", Centre},         // on a monitor that is gone
 };
 

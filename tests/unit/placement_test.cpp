@@ -104,7 +104,10 @@ const std::vector<sim::Rect> twoSideBySide{{0, 0, 1024, 768}, {1024, 0, 2048, 76
 const RestoreCase restoreCases[] = {
     {"OnTheMonitor", primary, 100, 200, 100, 200},
     {"AtTheLeftEdge", primary, 0, 50, 0, 50},
-    {"PartlyShown", primary, -223, 767, -223, 767},
+    {"PartlyShown", primary, -176, 720, -176, 720},
+    {"OnlyACornerStaysCentred", primary, 1023, 767, 400, 256},
+    {"OnlyTheOtherCornerStaysCentred", primary, -200, -240, 400, 256},
+    {"ThinStripOnEachOfTwoMonitorsStaysCentred", twoSideBySide, 912, 738, 400, 256},
     {"OnTheSecondMonitor", twoSideBySide, 1500, 300, 1500, 300},
     {"MonitorGoneStaysCentred", primary, 1500, 300, 400, 256},
     {"JustPastTheLeftEdge", primary, -224, 100, 400, 256},

@@ -101,18 +101,26 @@ struct ShownCase {
     bool shown;
 };
 
+// A place that left only a corner of the window on the monitor once counted as shown, and the
+// note opened where it could hardly be seen or taken with the mouse.
 const ShownCase shownCases[] = {
-    {0, 0, 1, true},      {1023, 767, 1, true},  {1024, 0, 1, false}, {0, 768, 1, false},
-    {-223, 0, 1, true},   {-224, 0, 1, false},   {0, -255, 1, true},  {0, -256, 1, false},
-    {-447, 0, 2, true},   {-448, 0, 2, false},   {-300, -300, 2, true}, {-300, -300, 1, false},
+    {0, 0, 1, true},         {400, 256, 1, true},
+    {-176, 0, 1, true},      {-177, 0, 1, false},     // 48 and 47 columns on the monitor
+    {0, -208, 1, true},      {0, -209, 1, false},     // 48 and 47 rows
+    {976, 720, 1, true},     {977, 720, 1, false},    // 48 x 48, 47 x 48 at the bottom right
+    {1023, 767, 1, false},   {-200, -240, 1, false},  // one pixel, 24 x 16: a corner only
+    {1024, 0, 1, false},     {0, 768, 1, false},
+    // at scale 2 the window is 448 x 512
+    {-400, 0, 2, true},      {-400, 0, 1, false},     {-401, 0, 2, false},
+    {0, -464, 2, true},      {-200, -240, 2, true},
     // places from a damaged header at the ends of the int range
     {INT_MAX, INT_MAX, 1, false}, {INT_MAX - 100, 0, 2, false}, {INT_MIN, INT_MIN, 3, false},
 };
 
-TEST(WindowRules, AMonitorShowsTheWindowWhenTheyShareAPixelAtItsScale) {
+TEST(WindowRules, AMonitorShowsTheWindowWhereItHolds48By48OfItsPixelsAtItsScale) {
     const ScreenRect monitor{0, 0, 1024, 768};
     for (const ShownCase& c : shownCases) {
-        EXPECT_EQ(overlaps(windowRect(c.x, c.y, 224, 256, c.scale), monitor), c.shown)
+        EXPECT_EQ(showsEnoughOf(monitor, windowRect(c.x, c.y, 224, 256, c.scale)), c.shown)
             << c.x << "," << c.y << " at " << c.scale;
     }
 }
