@@ -36,6 +36,19 @@ int displayScale(int dpi) {
     return std::max(scale, 1);
 }
 
+bool acceptedDpi(int dpi) { return dpi >= BaseDpi && dpi <= MaxDpi; }
+
+int fittingScale(int dpi, int width, int height, const ScreenRect& monitor) {
+    const long long across = static_cast<long long>(monitor.right) - monitor.left;
+    const long long down = static_cast<long long>(monitor.bottom) - monitor.top;
+    int scale = acceptedDpi(dpi) ? displayScale(dpi) : 1;
+    while (scale > 1 && (static_cast<long long>(width) * scale > across ||
+                         static_cast<long long>(height) * scale > down)) {
+        --scale;
+    }
+    return scale;
+}
+
 ScaledSize scaledSize(int width, int height, int scale) {
     return ScaledSize{width * scale, height * scale};
 }

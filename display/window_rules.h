@@ -49,6 +49,16 @@ constexpr int BaseDpi = 96;
 // halves up, and never below 1 (1 at 100 % and 125 %, 2 from 150 %, 3 from 250 %).
 int displayScale(int dpi);
 
+// The DPIs the window takes, from the system or from a message another program may send: from
+// 96 to 960, scale 1 to 10. Any other is not taken.
+constexpr int MaxDpi = 960;
+bool acceptedDpi(int dpi);
+
+// The scale of a window of width x height note pixels at `dpi` on `monitor`: displayScale for an
+// accepted DPI (1 for any other), lowered until the scaled window fits on the monitor, and never
+// below 1. So no DPI makes the window larger, or its pixels more, than its monitor holds.
+int fittingScale(int dpi, int width, int height, const ScreenRect& monitor);
+
 struct ScaledSize {
     int width, height;
 };

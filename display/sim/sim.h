@@ -46,7 +46,8 @@ void setMonitorDpi(int monitor, int dpi);
 int windowScale();                          // screen pixels per note pixel; 1 without a window
 void windowSize(int& width, int& height);   // the open window in desktop pixels; 0, 0 without
 // The system's WM_DPICHANGED: the window went to a monitor of `dpi`, and the system suggests
-// a rectangle there. The window takes that scale at the suggested place.
+// a rectangle there. The window takes that scale (fitted to that monitor) at the suggested
+// place; a DPI outside 96 to 960 is ignored.
 void changeDpi(int dpi, const Rect& suggested);
 // The surface of the open window, or null.
 const CellScreen* screen();

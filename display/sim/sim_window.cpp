@@ -41,19 +41,19 @@ long long distanceSquared(const sim::Rect& m, int x, int y) {
     return dx * dx + dy * dy;
 }
 
-// The monitor under the pointer, as its place in the list; off every monitor, the nearest one
+// The monitor that holds a point, as its place in the list; off every monitor, the nearest one
 // (the first on a tie).
-std::size_t monitorUnderPointer() {
+std::size_t nearestMonitor(int x, int y) {
     SimState& s = simState();
     std::size_t nearest = 0;
     for (std::size_t i = 0; i < s.monitors.size(); ++i) {
-        if (distanceSquared(s.monitors[i], s.pointerX, s.pointerY) <
-            distanceSquared(s.monitors[nearest], s.pointerX, s.pointerY)) {
+        if (distanceSquared(s.monitors[i], x, y) < distanceSquared(s.monitors[nearest], x, y))
             nearest = i;
-        }
     }
     return nearest;
 }
+
+std::size_t monitorUnderPointer() { return nearestMonitor(simState().pointerX, simState().pointerY); }
 
 void countBeep() { ++simState().beeps; }
 
@@ -94,10 +94,14 @@ void windowSize(int& width, int& height) {
     width = size.width;
     height = size.height;
 }
+// As the real window: a DPI it does not take changes nothing, and the scale fits the monitor
+// that the suggested place lies on.
 void changeDpi(int dpi, const Rect& suggested) {
     SimState& s = simState();
-    if (!s.open) return;
-    s.scale = displayScale(dpi);
+    if (!s.open || !acceptedDpi(dpi)) return;
+    const CellScreen& screen = *displayState().screen;
+    const Rect& monitor = s.monitors[nearestMonitor(suggested.left, suggested.top)];
+    s.scale = fittingScale(dpi, screen.width(), screen.height(), monitor);
     s.x = suggested.left;
     s.y = suggested.top;
     displayState().screen->markAllChanged();   // the real window shows it all again
@@ -153,7 +157,7 @@ int openWindow(int width, int height, int depth, int, int flags, int) {
     d.screen->beep = soundBeep;
     startWindowInput();
     std::size_t monitor = monitorUnderPointer();
-    s.scale = displayScale(s.dpis[monitor]);
+    s.scale = fittingScale(s.dpis[monitor], width, height, s.monitors[monitor]);
     ScaledSize size = scaledSize(width, height, s.scale);
     ScreenPoint at = centredOn(s.monitors[monitor], size.width, size.height);
     s.x = at.x;

@@ -190,7 +190,7 @@ HWND createWindow(WindowInstance& w) {
     // Found here rather than on the application thread: asking for the pointer is what first
     // ties a thread to the display, which is slow, and only this thread needs the display.
     w.monitor = monitorUnderPointer();
-    takeScale(w, displayScale(monitorDpi(w.monitor)));
+    takeScale(w, fittingScale(monitorDpi(w.monitor), w.width, w.height, monitorRect(w.monitor)));
     SIZE outer = outerSize(w, w.scale);
     ScreenPoint at = centredOn(monitorRect(w.monitor), outer.cx, outer.cy);
     return CreateWindowExA(exStyle, ClassName, w.title, style | WS_VISIBLE, at.x, at.y,

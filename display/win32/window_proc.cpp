@@ -1,6 +1,8 @@
 // The window procedure. It only dispatches, in one switch, each message to one small handler:
 // the input handlers of win32_input.h and the window's own handlers here. It runs on the window
 // thread with the screen lock held.
+#include <cstddef>
+
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/win32/key_state.h"
@@ -26,6 +28,21 @@ void attachInstance(HWND window, LPARAM lParam) {
     auto* w = static_cast<WindowInstance*>(create->lpCreateParams);
     w->window = window;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
+}
+
+// Whether `size` bytes at `at` lie in memory of this process that can be read (and, with
+// `write`, written): a message from another program may carry any number as its pointer.
+bool memoryHolds(const void* at, std::size_t size, bool write) {
+    MEMORY_BASIC_INFORMATION region{};
+    if (!at || VirtualQuery(at, &region, sizeof region) != sizeof region) return false;
+    const DWORD readable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
+                           PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    const DWORD writable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE |
+                           PAGE_EXECUTE_WRITECOPY;
+    const auto* end = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+    return region.State == MEM_COMMIT && !(region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) &&
+           (region.Protect & (write ? writable : readable)) &&
+           static_cast<const char*>(at) + size <= end;
 }
 
 void markScreenChanged() {
@@ -60,18 +77,33 @@ LRESULT onActivate(WindowInstance& w, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(w.window, WM_ACTIVATE, wParam, lParam);
 }
 
+// The scale for a DPI change to `dpi` with the window on `monitor`; 0 for a DPI not taken.
+int scaleFor(const WindowInstance& w, WPARAM dpi, HMONITOR monitor) {
+    if (!acceptedDpi(LOWORD(dpi))) return 0;
+    return fittingScale(LOWORD(dpi), w.width, w.height, monitorRect(monitor));
+}
+
 // Asked before a move to a monitor of another DPI: the size there is the note's at that scale,
-// so the place the system then suggests fits the window exactly.
+// so the place the system then suggests fits the window exactly. Any program may send this:
+// a size that cannot be written, or a DPI not taken, is left to the system.
 LRESULT onGetDpiScaledSize(WindowInstance& w, WPARAM dpi, LPARAM lParam) {
-    *reinterpret_cast<SIZE*>(lParam) = outerSize(w, displayScale(LOWORD(dpi)));
+    auto* size = reinterpret_cast<SIZE*>(lParam);
+    int scale = scaleFor(w, dpi, MonitorFromWindow(w.window, MONITOR_DEFAULTTONEAREST));
+    if (!scale || !memoryHolds(size, sizeof *size, true)) return FALSE;
+    *size = outerSize(w, scale);
     return TRUE;
 }
 
 // The window is now on a monitor of another DPI: it takes that monitor's scale at the place
-// the system suggests, and shows the whole note again at the new size.
+// the system suggests, and shows the whole note again at the new size. Sent by another program
+// with a place that cannot be read, or a DPI not taken, it changes nothing.
 LRESULT onDpiChanged(WindowInstance& w, WPARAM dpi, LPARAM lParam) {
-    const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-    takeScale(w, displayScale(LOWORD(dpi)));
+    const auto* place = reinterpret_cast<const RECT*>(lParam);
+    if (!memoryHolds(place, sizeof *place, false)) return 0;
+    const RECT suggested = *place;
+    int scale = scaleFor(w, dpi, MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST));
+    if (!scale) return 0;
+    takeScale(w, scale);
     SIZE outer = outerSize(w, w.scale);
     SetWindowPos(w.window, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
                  SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);

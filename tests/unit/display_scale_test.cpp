@@ -37,6 +37,33 @@ TEST(DisplayScale, IsTheDpiOver96RoundedHalfUpAndAtLeast1) {
     for (const ScaleCase& c : scaleCases) EXPECT_EQ(displayScale(c.dpi), c.scale) << c.dpi;
 }
 
+// dpi  monitor  scale
+struct FitCase {
+    int dpi;
+    ScreenRect monitor;
+    int scale;
+};
+
+constexpr ScreenRect Small{0, 0, 1024, 768}, Huge{0, 0, 4000, 3000};
+
+// A DPI of 9600 that another program sent once made the window take scale 100 and ask for
+// gigabytes; one too large for its monitor made a window that could not be shown whole.
+const FitCase fitCases[] = {
+    {96, Huge, 1},    {192, Huge, 2},   {960, Huge, 10},   // the DPIs taken: scale 1 to 10
+    {961, Huge, 1},   {9600, Huge, 1},  {65535, Huge, 1},  // above: not taken
+    {95, Huge, 1},    {0, Huge, 1},     {-192, Huge, 1},   // below: not taken
+    {288, Small, 3},  {384, Small, 3},  {960, Small, 3},   // 768 rows hold 3 x 256
+    {288, {0, 0, 800, 600}, 2},  {192, {-300, 0, 147, 512}, 1},   // 447 pixels across
+};
+
+TEST(DisplayScale, TakesOnlyDpisFrom96To960AndFitsTheMonitor) {
+    for (const FitCase& c : fitCases) {
+        EXPECT_EQ(fittingScale(c.dpi, 224, 256, c.monitor), c.scale)
+            << c.dpi << " on " << c.monitor.right - c.monitor.left << " x "
+            << c.monitor.bottom - c.monitor.top;
+    }
+}
+
 TEST(DisplayScale, ScaledSizeIsTheNotesSizeTimesTheScale) {
     for (int scale : {1, 2, 3}) {
         ScaledSize size = scaledSize(224, 256, scale);
@@ -274,6 +301,22 @@ TEST_F(ScaledNote, DpiChangeTakesTheNewSizeAtTheSuggestedPlace) {
     EXPECT_EQ(sizeAfter, (Place{448, 512}));
     EXPECT_EQ(cellsAtEnd, cellsBefore);
     EXPECT_EQ(script::fileBytes(folder.noteFile()), fileBefore);
+}
+
+// The stand-in follows the real window: a change to a DPI not taken is ignored, one whose
+// window would not fit is lowered to the scale that fits.
+TEST(ScaledWindow, DpiChangeTakesOnlyAScaleThatIsAllowedAndFits) {
+    sim::reset();
+    sim::setMonitorDpi(0, 192);
+    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    const Place place = windowPlace();
+    for (int dpi : {9600, 0, 95, 961}) {
+        sim::changeDpi(dpi, sim::Rect{10, 20, 234, 276});
+        EXPECT_EQ(sim::windowScale(), 2) << dpi;
+        EXPECT_EQ(windowPlace(), place) << dpi;
+    }
+    sim::changeDpi(960, sim::Rect{0, 0, 2240, 2560});
+    EXPECT_EQ(sim::windowScale(), 3);
 }
 
 TEST(ScaledWindow, DpiChangeBackTo96GivesTheNotesOwnSize) {
