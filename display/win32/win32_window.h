@@ -25,7 +25,6 @@ struct WindowInstance {
     HANDLE created = nullptr;           // signalled by the window thread when the window exists
     HANDLE closing = nullptr;           // manual reset; set when closing starts
     std::atomic<bool> running{true};    // the window thread loops while true
-    BOOL screenSaverWas = FALSE;        // the screen-saver setting found at the open
     BITMAPINFO bitmap{};                // 32-bit, top row first; height set per transfer
     std::vector<std::uint32_t> shown;   // pixels as passed to the window: top byte cleared
     // Screen pixels per note pixel, from the monitor's DPI; set by the window thread, read by

@@ -107,12 +107,6 @@ std::unique_ptr<WindowInstance> newInstance(int width, int height, int depth, in
     return w;
 }
 
-// The screen saver stays off while the window is open; the stored settings are not touched.
-void keepScreenSaverOff(WindowInstance& w) {
-    SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &w.screenSaverWas, 0);
-    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, 0);
-}
-
 // Starts the window thread and waits until it has made the window (true) or ended (false).
 bool startWindowThread(WindowInstance& w) {
     w.created = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -137,7 +131,6 @@ void freeWindow(WindowInstance& w) {
     closeHandle(w.thread);
     closeHandle(w.created);
     closeHandle(w.closing);
-    SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, w.screenSaverWas, nullptr, 0);
     UnregisterClassA(ClassName, GetModuleHandleA(nullptr));
 }
 
@@ -335,7 +328,6 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
     if (l.title.empty()) l.title = programTitle();
     becomeDpiAware();
     auto w = newInstance(width, height, depth, flags);
-    keepScreenSaverOff(*w);
     startInputAfresh();
     registerWindowClass();
     if (!startWindowThread(*w)) {
