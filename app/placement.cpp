@@ -40,9 +40,9 @@ bool middleButtonQuit(AppState& s) {
 void dragStep(AppState& s) {
     WindowEvent event;
     if (!nextEvent(&event)) return;
-    if (event.type == ButtonDownEvent && event.word1 == 1) s.dragging = true;
+    if (event.type == ButtonDownEvent && event.code == 1) s.dragging = true;
     if (event.type == ButtonUpEvent) s.dragging = false;
-    if (event.type == PointerMoveEvent && s.dragging) moveBy(s, event.word3, event.word4);
+    if (event.type == PointerMoveEvent && s.dragging) moveBy(s, event.dx, event.dy);
 }
 
 // A place that no monitor shows enough of (its monitor is gone, or only a corner would show)

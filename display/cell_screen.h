@@ -115,4 +115,5 @@ void printNumber(double value, bool newline = false);
 int cursorRow();
 int cursorCol();
 int cellChar(int col, int row);
+// The cell's background colour (the paper, a mark's colour, or TextColour under the cursor).
 Colour cellColour(int col, int row);

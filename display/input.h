@@ -29,12 +29,18 @@ enum WindowEventType : std::int32_t {
     HWheelEvent = 14,
 };
 
-// Five signed 32-bit words; the meaning of word1..word4 depends on the type:
-// key events scanCode, charCode; PointerMoveEvent x, y, dx, dy; button events button;
-// WheelEvent and HWheelEvent the counter after the step.
+// Five signed 32-bit words, the type and four whose meaning the type gives:
+//   key events              code: the scan code      detail: the character code
+//   PointerMoveEvent        code, detail: the pointer's x, y in note pixels; dx, dy: its
+//                           movement in screen pixels
+//   button events           code: the button (1 left, 2 right, 4 middle, 8 and 16 the sides)
+//   WheelEvent, HWheelEvent code: the wheel's counter after the step
+// Words a type gives no meaning are 0.
 struct WindowEvent {
     std::int32_t type = 0;
-    std::int32_t word1 = 0, word2 = 0, word3 = 0, word4 = 0;
+    std::int32_t code = 0;
+    std::int32_t detail = 0;
+    std::int32_t dx = 0, dy = 0;
 };
 
 // ---- Consumers: application thread.

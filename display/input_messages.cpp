@@ -50,9 +50,9 @@ bool swallowed(const KeyMessage& m, int code) {
            (m.alt && m.virtualKey == vk::Return && m.noFullScreenSwitch);
 }
 
-void queue(std::int32_t type, std::int32_t w1 = 0, std::int32_t w2 = 0, std::int32_t w3 = 0,
-           std::int32_t w4 = 0) {
-    queueEvent(WindowEvent{type, w1, w2, w3, w4});
+void queue(std::int32_t type, std::int32_t code = 0, std::int32_t detail = 0, std::int32_t dx = 0,
+           std::int32_t dy = 0) {
+    queueEvent(WindowEvent{type, code, detail, dx, dy});
 }
 
 // One step of a wheel's counter, in the direction of `delta`.
@@ -102,10 +102,10 @@ void closeRequested() {
 
 void setPointerInside(bool inside) { input().mouse.inside = inside; }
 
-bool pointerMoved(int clientX, int clientY, int screenX, int screenY) {
+bool pointerMoved(int noteX, int noteY, int screenX, int screenY) {
     MouseState& mouse = input().mouse;
-    mouse.x = clientX & 0xFFFF;
-    mouse.y = clientY & 0xFFFF;
+    mouse.x = noteX & 0xFFFF;
+    mouse.y = noteY & 0xFFFF;
     int dx = mouse.firstMove ? 0 : screenX - mouse.lastScreenX;
     int dy = mouse.firstMove ? 0 : screenY - mouse.lastScreenY;
     mouse.firstMove = false;

@@ -52,7 +52,9 @@ void setPointerInside(bool inside);
 
 // A pointer move. True when the entry was reported now: the platform MUST then ask the system
 // to report the pointer leaving.
-bool pointerMoved(int clientX, int clientY, int screenX, int screenY);
+// The position is in note pixels (the client area's divided by the window's scale), the screen
+// position in desktop pixels.
+bool pointerMoved(int noteX, int noteY, int screenX, int screenY);
 
 // A press (or the second press of a double click) of the button `bit`; the platform captures.
 void buttonPressed(int bit, bool doubleClick);

@@ -25,7 +25,7 @@ struct EventQueue {
 };
 
 struct MouseState {
-    int x = 0, y = 0;            // client pixels of the last move, each as unsigned 16 bits
+    int x = 0, y = 0;            // note pixels of the last move, each as unsigned 16 bits
     int wheel = 0;               // 0 at every open
     int hwheel = 0;              // the horizontal wheel; kept across opens
     int buttons = 0;             // 1 left, 2 right, 4 middle, 8 and 16 the side buttons

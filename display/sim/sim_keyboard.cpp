@@ -189,15 +189,15 @@ void refreshHeld() {
 
 // The pointer's client position in the note's pixels, as the real window divides it by its
 // scale; true when it lies in the client area.
-bool pointerInWindow(int& clientX, int& clientY) {
+bool pointerInWindow(int& noteX, int& noteY) {
     if (!displayState().screen) return false;
     int wx = 0, wy = 0, px = 0, py = 0, width = 0, height = 0;
     sim::windowPos(wx, wy);
     sim::pointerPos(px, py);
     sim::windowSize(width, height);
     int scale = sim::windowScale();
-    clientX = noteFromClient(px - wx, scale);
-    clientY = noteFromClient(py - wy, scale);
+    noteX = noteFromClient(px - wx, scale);
+    noteY = noteFromClient(py - wy, scale);
     return px >= wx && py >= wy && px - wx < width && py - wy < height;
 }
 

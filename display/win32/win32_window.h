@@ -1,6 +1,7 @@
 // The window layer's own parts, shared among the files of display/win32 only.
 //
-// window.cpp owns the one WindowInstance and the window thread; window_proc.cpp handles the
+// open_window.cpp keeps the one WindowInstance and the accessors the other files read it by;
+// window.cpp makes and frees it and runs the window thread; window_proc.cpp handles the
 // messages that are not input; screen_lock.cpp owns the two locks; monitors.cpp the monitor
 // lookups of the system, which older systems lack.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "display/window_rules.h"
@@ -33,10 +35,19 @@ struct WindowInstance {
     std::vector<std::uint32_t> enlarged;   // a band of `shown` at the scale, when above 1
 };
 
-// ---- The window thread (window.cpp).
-unsigned __stdcall windowThreadMain(void* instance);
+// ---- The open window (open_window.cpp).
+// The instance of the open window, empty while none is open. Set and reset by window.cpp on the
+// application thread.
+std::unique_ptr<WindowInstance>& openInstance();
 // The open window, or null. Application thread.
 HWND currentWindow();
+// The open window's scale; 1 without a window. Application thread.
+int currentScale();
+// The instance hung on the window from WM_NCCREATE on; null before. Window thread.
+WindowInstance* instanceOf(HWND window);
+
+// ---- The window thread (window.cpp).
+unsigned __stdcall windowThreadMain(void* instance);
 // Copies pixel rows first..last of the screen to the window in one transfer. Screen lock held.
 void copyRows(WindowInstance& w, HDC dc, int first, int last);
 void copyWholeImage(WindowInstance& w, HDC dc);
@@ -44,13 +55,9 @@ void copyWholeImage(WindowInstance& w, HDC dc);
 void takeScale(WindowInstance& w, int scale);
 // The window's outer size at a scale: the scaled client area grown by the frame of its style.
 SIZE outerSize(const WindowInstance& w, int scale);
-// The open window's scale; 1 without a window. Application thread.
-int currentScale();
 
 // ---- The window procedure (window_proc.cpp).
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The instance hung on the window from WM_NCCREATE on; null before. Window thread.
-WindowInstance* instanceOf(HWND window);
 
 // ---- The screen lock, beyond display/platform.h (screen_lock.cpp).
 // Gives up every level of the screen lock the calling thread holds; returns how many.

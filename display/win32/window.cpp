@@ -34,7 +34,6 @@ constexpr COLORREF MaskColour = RGB(0xFF, 0x00, 0xFF);
 constexpr std::uint32_t ShownBits = 0x00FFFFFF;   // the colour key compares these bits only
 
 struct WindowLayer {
-    std::unique_ptr<WindowInstance> open;
     std::string title;        // worked out at the first open, kept for later ones
     int icon = 0;             // the program's icon resource; 0 for the system's icon
     bool closesAtExit = false;
@@ -135,7 +134,7 @@ void freeWindow(WindowInstance& w) {
 }
 
 void closeWindow() {
-    auto& open = layer().open;
+    auto& open = openInstance();
     if (!open) return;
     WindowInstance& w = *open;
     w.running = false;
@@ -152,6 +151,7 @@ void closeAtProcessEnd() {
     WindowLayer& l = layer();
     if (l.closesAtExit) return;
     displayState();
+    openInstance();
     l.closesAtExit = true;
     std::atexit(closeWindow);
 }
@@ -307,16 +307,6 @@ SIZE outerSize(const WindowInstance& w, int scale) {
     return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
-int currentScale() {
-    const auto& open = layer().open;
-    return open ? open->scale.load() : 1;
-}
-
-HWND currentWindow() {
-    const auto& open = layer().open;
-    return open ? open->window : nullptr;
-}
-
 int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int flags,
                [[maybe_unused]] int refresh) {
     if (!validWindowRequest(width, height, depth)) return 1;
@@ -335,7 +325,7 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
         displayState().screen.reset();
         return 1;
     }
-    l.open = std::move(w);
+    openInstance() = std::move(w);
     return 0;
 }
 

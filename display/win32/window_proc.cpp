@@ -134,10 +134,6 @@ LRESULT onEndSession(WindowInstance& w, WPARAM ending) {
 
 }  // namespace
 
-WindowInstance* instanceOf(HWND window) {
-    return reinterpret_cast<WindowInstance*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
 // Input messages never come before WM_NCCREATE, so every handler has the instance.
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) attachInstance(window, lParam);

@@ -51,7 +51,7 @@ std::string keyLine(const KeyString& key) {
 }
 
 std::string eventLine(const WindowEvent& e) {
-    return format("event %d %d %d %d %d", e.type, e.word1, e.word2, e.word3, e.word4);
+    return format("event %d %d %d %d %d", e.type, e.code, e.detail, e.dx, e.dy);
 }
 
 std::string keyStateLine(const char* name, int virtualKey) {

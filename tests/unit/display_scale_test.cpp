@@ -220,7 +220,7 @@ TEST_F(ScaledPointer, MoveEventCarriesNotePositionAndScreenDelta) {
     WindowEvent e;
     ASSERT_TRUE(nextEvent(&e));
     // type, note position, screen steps
-    EXPECT_EQ(std::tie(e.type, e.word1, e.word2, e.word3, e.word4),
+    EXPECT_EQ(std::tie(e.type, e.code, e.detail, e.dx, e.dy),
               std::make_tuple(PointerMoveEvent, 13, 15, 27 - 101, 31 - 100));
 }
 

@@ -270,8 +270,8 @@ TEST_F(Keys, KeyEventsCarryScanCodeAndCharacter) {
     for (size_t i = 0; i < events.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(events[i].type, expected[i].type);
-        EXPECT_EQ(events[i].word1, expected[i].scanCode);
-        EXPECT_EQ(events[i].word2, expected[i].charCode);
+        EXPECT_EQ(events[i].code, expected[i].scanCode);
+        EXPECT_EQ(events[i].detail, expected[i].charCode);
     }
 }
 

@@ -76,8 +76,8 @@ TEST_F(Pointer, MoveDeltasAddUpToThePointersMovement) {
     int dx = 0, dy = 0;
     for (WindowEvent e; nextEvent(&e);) {
         ASSERT_EQ(e.type, PointerMoveEvent);
-        dx += e.word3;
-        dy += e.word4;
+        dx += e.dx;
+        dy += e.dy;
     }
     EXPECT_EQ(dx, 5);
     EXPECT_EQ(dy, -2);
@@ -88,7 +88,7 @@ TEST_F(Pointer, MoveEventCarriesClientPositionAndScreenDelta) {
     WindowEvent e;
     ASSERT_TRUE(nextEvent(&e));
     // type, client position, screen steps
-    EXPECT_EQ(std::tie(e.type, e.word1, e.word2, e.word3, e.word4),
+    EXPECT_EQ(std::tie(e.type, e.code, e.detail, e.dx, e.dy),
               std::make_tuple(PointerMoveEvent, 14, 18, 3, -2));
 }
 
@@ -129,8 +129,8 @@ TEST_F(Pointer, FirstMoveAfterAnOpenOnlyRemembers) {
     std::vector<WindowEvent> events;
     for (WindowEvent e; nextEvent(&e);) events.push_back(e);
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[0].word3, 1);
-    EXPECT_EQ(events[1].word3, 2);
+    EXPECT_EQ(events[0].dx, 1);
+    EXPECT_EQ(events[1].dx, 2);
 }
 
 TEST_F(Pointer, ButtonsQueueDownUpAndDoubleClick) {
@@ -156,7 +156,7 @@ TEST_F(Pointer, ButtonsQueueDownUpAndDoubleClick) {
         WindowEvent e;
         ASSERT_TRUE(nextEvent(&e));
         EXPECT_EQ(e.type, s.type);
-        EXPECT_EQ(e.word1, s.bit);
+        EXPECT_EQ(e.code, s.bit);
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(Pointer, WheelsCountStepsWhateverTheirSize) {
         WindowEvent e;
         ASSERT_TRUE(nextEvent(&e));
         EXPECT_EQ(e.type, x[0]);
-        EXPECT_EQ(e.word1, x[1]);
+        EXPECT_EQ(e.code, x[1]);
     }
     EXPECT_EQ(mouse().wheel, 1);
 }
@@ -215,7 +215,7 @@ TEST(EventQueue, HoldsTheNewest127) {
     for (int i = 0; i < 128; ++i) queueEvent(WindowEvent{WheelEvent, i, 0, 0, 0});
     EXPECT_TRUE(nextEvent(nullptr));
     std::vector<int> seen;
-    for (WindowEvent e; nextEvent(&e);) seen.push_back(e.word1);
+    for (WindowEvent e; nextEvent(&e);) seen.push_back(e.code);
     ASSERT_EQ(seen.size(), 127u);
     EXPECT_EQ(seen.front(), 1);
     EXPECT_EQ(seen.back(), 127);
