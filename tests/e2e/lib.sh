@@ -90,11 +90,13 @@ appdata_dir() {  # NAME: makes and prints a fresh application-data folder of thi
     printf '%s\n' "$dir"
 }
 
+# An APPDATA that already is a Windows path ("Z:\...") is passed as it is spelt.
 start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with that APPDATA
     local appdata=$1 exe=$2
     shift 2
+    [[ $appdata == [A-Za-z]:* ]] || appdata=$(winpath "$appdata")
     local out=$E2E_CASE_DIR/launch.$((++E2E_LAUNCHES))
-    wine "$E2E_HELPERS/launch.exe" "$(winpath "$appdata")" "$(winpath "$exe")" "$@" \
+    wine "$E2E_HELPERS/launch.exe" "$appdata" "$(winpath "$exe")" "$@" \
         >"$out" 2>/dev/null &
     E2E_PID=$!
     E2E_WINPID=

@@ -1,0 +1,79 @@
+// Another program's doings to the note, as any program on the desktop may do them.
+// Usage:
+//   outsider messages CLASS  sends the first window of that class the DPI messages that carry
+//                            no place, or a place the window cannot read, or a DPI of 9600;
+//                            prints "sent N" and ends with 0, or 1 when there is no window
+//   outsider foreground      prints the class name of the window in front, as the system says
+//   outsider screensaver [0|1]  prints the screen-saver-active setting as the system tells
+//                            other programs, after setting it (for this session only) if asked
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
+namespace {
+
+constexpr UINT WaitMs = 2000;
+
+struct Message {
+    UINT id;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+int sendBadMessages(const char* className) {
+    HWND window = FindWindowA(className, nullptr);
+    if (!window) return 1;
+    static RECT huge{0, 0, 224 * 100, 256 * 100};
+    // A pointer from another process is a number to the window; 0x10 lies in no one's memory.
+    const Message messages[] = {
+        {WM_DPICHANGED, MAKEWPARAM(192, 192), 0},
+        {WM_GETDPISCALEDSIZE, 192, 0},
+        {WM_DPICHANGED, MAKEWPARAM(192, 192), 0x10},
+        {WM_GETDPISCALEDSIZE, 192, 0x10},
+        {WM_DPICHANGED, MAKEWPARAM(9600, 9600), reinterpret_cast<LPARAM>(&huge)},
+        {WM_GETDPISCALEDSIZE, 9600, 0},
+    };
+    int sent = 0;
+    for (const Message& m : messages) {
+        sent += PostMessageA(window, m.id, m.wParam, m.lParam) ? 1 : 0;
+        DWORD_PTR result = 0;
+        sent += SendMessageTimeoutA(window, m.id, m.wParam, m.lParam, SMTO_ABORTIFHUNG, WaitMs,
+                                    &result) ? 1 : 0;
+    }
+    std::printf("sent %d\n", sent);
+    return 0;
+}
+
+int screenSaver(int argc, char** argv) {
+    if (argc > 2) SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, std::strcmp(argv[2], "1") == 0,
+                                        nullptr, 0);
+    BOOL active = FALSE;
+    if (!SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0)) return 1;
+    std::printf("%d\n", active ? 1 : 0);
+    return 0;
+}
+
+int foreground() {
+    char name[256] = {};
+    HWND window = GetForegroundWindow();
+    if (!window || !GetClassNameA(window, name, sizeof name)) return 1;
+    std::printf("%s\n", name);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "messages") == 0) return sendBadMessages(argv[2]);
+    if (argc >= 2 && std::strcmp(argv[1], "foreground") == 0) return foreground();
+    if (argc >= 2 && std::strcmp(argv[1], "screensaver") == 0) return screenSaver(argc, argv);
+    return 2;
+}

@@ -1,0 +1,131 @@
+# What the note takes from the system and from other programs, and what it leaves them: one note
+# per data file however APPDATA spells its folder, DPI messages it cannot trust, a saved place
+# that would show only a corner, and the screen-saver setting.
+
+OUTSIDER=$E2E_HELPERS/outsider.exe
+
+# The note's Linux process: its peak and present memory in kB, "HWM RSS".
+note_memory_kb() {
+    local pid
+    pid=$(note_linux_pid) || return 1
+    awk '/^VmHWM:/ { hwm = $2 } /^VmRSS:/ { rss = $2 } END { print hwm, rss }' \
+        "/proc/$pid/status"
+}
+
+in_front() {  # the class of the window in front, as Windows says
+    timeout 10 wine "$OUTSIDER" foreground 2>/dev/null | tr -d '\r'
+}
+
+# The data folder's spellings that once gave a second note on the same file: a trailing
+# backslash, "\.\", "\..\" and forward slashes.
+spellings_of() {  # WINDOWS_FOLDER NAME: one spelling a line
+    printf '%s\n' "$1\\" "$1\\." "$1\\..\\$2" "${1//\\//}"
+}
+
+test_every_spelling_of_the_folder_gives_one_note_and_import_refuses() {
+    local data win first spelling
+    data=$(appdata_dir data)
+    win=$(winpath "$data")
+    printf 'replaced\n' >"$E2E_CASE_DIR/new.txt"
+    start_note "$data"
+    first=$E2E_PID
+    local note_wid=$E2E_WID
+    keys Next q
+    wait_until 2 output_is 71 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1
+    local before
+    before=$(md5sum <"$data/_vintu_.dat")
+    while read -r spelling; do
+        start_program "$(appdata_dir other)" "$E2E_HELPERS/bare_window.exe" 16
+        local other=$E2E_WINPID
+        wait_window bare_window || fail "no other window"
+        focus_window "$E2E_WID" || fail "the other window takes no focus"
+        expect_soon 5 "$BARE_CLASS" "the window in front before a start with $spelling" in_front
+        start_program "$spelling" "$E2E_WIN/vintu.exe"
+        wait_exit 5 || fail "a second note runs with APPDATA $spelling"
+        expect_eq "$E2E_EXIT" 0 "exit code of the second note with APPDATA $spelling"
+        expect_soon 5 "$VINTU_CLASS" "the window in front after a start with $spelling" in_front
+        window_info "$VINTU_CLASS" || fail "the first window is gone"
+        expect_eq "$WIN_COUNT" 1 "windows of the note after a start with $spelling"
+        stop_program "$other"
+        wait_windows_gone "$BARE_CLASS"
+        start_program "$spelling" "$E2E_WIN/vintu-notes.exe" import \
+            "$(winpath "$E2E_CASE_DIR/new.txt")" --force
+        wait_exit 60 || fail "import with APPDATA $spelling does not end"
+        expect_eq "$E2E_EXIT" 3 "import's exit code with APPDATA $spelling while the note runs"
+    done < <(spellings_of "$win" data)
+    kill -0 "$first" 2>/dev/null || fail "the first note ended"
+    expect_eq "$(md5sum <"$data/_vintu_.dat")" "$before" "data file"
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the first window takes no focus"
+    end_note
+}
+
+# Messages that any program may send the window: no place, a place that cannot be read, a DPI
+# of 9600. Once the first one ended the note at once, and the last had it ask for gigabytes.
+test_dpi_messages_another_program_sends_leave_the_note_working() {
+    local data
+    data=$(appdata_dir data)
+    start_note "$data"
+    local note_wid=$E2E_WID
+    timeout 60 wine "$OUTSIDER" messages "$VINTU_CLASS" >"$E2E_CASE_DIR/outsider.out" 2>&1 ||
+        fail "could not send the messages: $(cat "$E2E_CASE_DIR/outsider.out")"
+    window_info "$VINTU_CLASS" || fail "the window is gone after the messages"
+    expect_eq "$WIN_W $WIN_H" "224 256" "the window's size after the messages"
+    focus_window "$note_wid" || fail "the window takes no focus after the messages"
+    keys Next w
+    wait_until 2 output_is 77 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1 ||
+        fail "the typed key is not saved after the messages"
+    local hwm rss
+    read -r hwm rss <<<"$(note_memory_kb)" || fail "no process of the note"
+    echo "memory of the note: VmHWM $hwm kB, VmRSS $rss kB"
+    [ "$hwm" -lt 65536 ] || fail "the note's memory peaked at $hwm kB"
+    end_note
+}
+
+# Header places that leave only a corner of the window on the 1024 x 768 screen.
+CORNER_PLACES=(
+    "1023 767"
+    "-200 -240"
+    "1000 -230"
+)
+
+write_header_place() {  # FILE X Y
+    printf '%-22s\r\n' "$2 $3 1" | dd of="$1" bs=24 count=1 conv=notrunc status=none
+}
+
+test_a_saved_place_that_shows_only_a_corner_opens_centred() {
+    local data place
+    data=$(appdata_dir data)
+    start_note "$data"
+    end_note
+    for place in "${CORNER_PLACES[@]}"; do
+        write_header_place "$data/_vintu_.dat" $place
+        start_note "$data"
+        expect_eq "$(window_place)" "$CENTRE_X $CENTRE_Y" "the place after a header of $place"
+        give_time   # for a move that must not come
+        expect_eq "$(window_place)" "$CENTRE_X $CENTRE_Y" "the place a moment later ($place)"
+        end_note
+        expect_eq "$(header_place "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y" \
+            "the place saved after a header of $place"
+    done
+}
+
+# The screen saver is the user's: the setting other programs read stays what it was while the
+# note runs and after it. The setting is switched on first, for this session, so that a note
+# that switched it off would show.
+test_the_screen_saver_setting_stays_while_the_note_runs() {
+    local data was
+    data=$(appdata_dir data)
+    was=$(timeout 10 wine "$OUTSIDER" screensaver | tr -d '\r')
+    trap 'e2e_sweep "$E2E_CASE_DIR"; timeout 10 wine "$OUTSIDER" screensaver "$was" >/dev/null' EXIT
+    expect_eq "$(timeout 10 wine "$OUTSIDER" screensaver 1 | tr -d '\r')" 1 "the setting before"
+    start_note "$data"
+    give_time   # for a change that must not come
+    expect_eq "$(timeout 10 wine "$OUTSIDER" screensaver | tr -d '\r')" 1 "the setting while the note runs"
+    keys F3
+    wait_until 5 output_is "1 1" stacking || fail "F3 did not reopen the window on top"
+    expect_eq "$(timeout 10 wine "$OUTSIDER" screensaver | tr -d '\r')" 1 "the setting after a reopening"
+    find_window vintu && focus_window "$E2E_WID" || fail "the reopened window takes no focus"
+    end_note
+    expect_eq "$(timeout 10 wine "$OUTSIDER" screensaver | tr -d '\r')" 1 "the setting after the note"
+}
