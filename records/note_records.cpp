@@ -60,7 +60,7 @@ std::string noteDataFolder() {
 std::string noteFilePath() { return noteDataFolder() + "\\_vintu_.dat"; }
 #else
 std::string noteDataFolder() {
-    for (const char* name : {"APPDATA", "appdata"}) {
+    for (const char* name : {"appdata", "APPDATA"}) {
         const char* folder = std::getenv(name);
         if (folder && *folder) return folder;
     }

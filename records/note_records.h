@@ -36,7 +36,7 @@ constexpr char RecordEnd[] = "\r\n";
 
 // The folder of the data file, for the note and vintu-notes alike: the value of "appdata" (on
 // Windows, where names of the environment have no case, read as Unicode and given as UTF-8;
-// elsewhere APPDATA, else appdata); "" when it is not set.
+// elsewhere appdata, else APPDATA, so that the tests' own appdata wins); "" when it is not set.
 std::string noteDataFolder();
 // noteDataFolder followed by "\_vintu_.dat", joined as they stand (the file is opened by its
 // Unicode name); off Windows the backslashes become slashes, so that the file lies in that

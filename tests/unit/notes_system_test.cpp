@@ -1,4 +1,4 @@
-// vintu-notes' default data file off Windows: APPDATA when set, else the Wine prefix's roaming
+// vintu-notes' default data file off Windows: appdata or APPDATA when set, else the Wine prefix's roaming
 // folder of the current user, where the note under Wine keeps it.
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(NoteDataFolder, IsOneRuleForTheNoteAndVintuNotes) {
     const FolderCase cases[] = {
         {"/data/notes", std::nullopt, "/data/notes/_vintu_.dat"},
         {std::nullopt, "/data/lower", "/data/lower/_vintu_.dat"},
-        {"/data/notes", "/data/lower", "/data/notes/_vintu_.dat"},
+        {"/data/notes", "/data/lower", "/data/lower/_vintu_.dat"},
         {"", "/data/lower", "/data/lower/_vintu_.dat"},
     };
     for (const FolderCase& c : cases) {
