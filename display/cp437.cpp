@@ -101,6 +101,7 @@ int cp437FromGlyph(char32_t ch) {
 
 namespace {
 
+// The controls of a print, which no cell holds: they travel as themselves.
 bool heldByNoCell(std::uint8_t code) {
     return code == 7 || code == 8 || code == 9 || code == 10 || code == 13;
 }
@@ -142,8 +143,10 @@ std::uint8_t cp437FromClipboardChar(char32_t ch) {
 
 std::u16string clipboardFromCp437(std::string_view cp437) {
     std::u16string out;
-    for (char c : cp437.substr(0, cp437.find('\0')))
-        out += static_cast<char16_t>(glyphFromCp437(static_cast<std::uint8_t>(c)));
+    for (char c : cp437.substr(0, cp437.find('\0'))) {
+        auto code = static_cast<std::uint8_t>(c);
+        out += static_cast<char16_t>(heldByNoCell(code) ? code : glyphFromCp437(code));
+    }
     return out;
 }
 

@@ -231,17 +231,11 @@ TEST_F(Selection, ShiftInsertPastesAndCollectsAfterwards) {
     EXPECT_EQ(s.CopyText, "l");
 }
 
-// Every byte a cell can hold: all but 0 and the controls 7, 8, 9, 10 and 13 of a print.
-std::string everyCellByte() {
-    std::string all;
-    for (int b = 1; b < 256; ++b)
-        if (b != 7 && b != 8 && b != 9 && b != 10 && b != 13) all += static_cast<char>(b);
-    return all;
-}
-
 TEST_F(Selection, CopyAndPasteInsideTheNoteKeepEveryByte) {
-    copyToClipboard(everyCellByte());
-    EXPECT_EQ(clipboardText(), everyCellByte());
+    std::string all;
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    copyToClipboard(all);
+    EXPECT_EQ(clipboardText(), all);
 }
 
 // The clipboard once carried the bytes 1 to 31 and 127 as control characters, so another
@@ -255,6 +249,7 @@ TEST_F(Selection, ClipboardCarriesThePicturesThePageShows) {
         {"\x0B\x0C\x0E\x1F", "\u2642\u2640\u266B\u25BC"},
         {"a\x7F", "a\u2302"},
         {"\xFE\xFF", "\u25A0\u00A0"},
+        {"\t\r\n", "\t\r\n"},   // controls of a print, which no cell holds
     };
     for (const auto& p : pictures) {
         copyToClipboard(p.bytes);
