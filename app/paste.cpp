@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr char Bell = 7, Backspace = 8, Tab = 9, LineFeed = 10, CarriageReturn = 13;
 constexpr int PasteTabWidth = 8;   // tab stops at columns 3 + 8k, and the row's end
 
 struct Spot {
@@ -59,14 +58,14 @@ void layTab(Layout& p) {
 // Lays the text until it is laid or the next byte would go below the page.
 void layText(Layout& p, std::string_view text) {
     for (std::size_t i = 0; i < text.size() && !belowPage(p); ++i) {
-        char byte = text[i];
-        if (byte == CarriageReturn || byte == LineFeed) {
-            if (byte == CarriageReturn && i + 1 < text.size() && text[i + 1] == LineFeed) ++i;
+        const auto code = static_cast<std::uint8_t>(text[i]);
+        if (code == PrintReturn || code == PrintLineFeed) {
+            if (code == PrintReturn && i + 1 < text.size() && text[i + 1] == PrintLineFeed) ++i;
             nextRow(p);
-        } else if (byte == Tab) {
+        } else if (code == PrintTab) {
             layTab(p);
-        } else if (byte != Bell && byte != Backspace) {
-            layByte(p, byte);
+        } else if (code != PrintBell && code != PrintBackspace) {
+            layByte(p, text[i]);
         }
     }
     printPiece(p);
