@@ -16,12 +16,12 @@ struct Spot {
 // so that a line which exactly fills its row adds no blank row. Each row's part is gathered
 // in `piece` and printed as one piece.
 struct Layout {
-    Spot next;
-    Spot start;
-    std::string piece;
-    int pieceCol = 0;
-    bool laidAny = false;
-    Spot lastLaid{};
+    Spot next{};            // where the next byte of the text goes
+    Spot start{};           // where the first byte went, or would have gone
+    std::string piece;      // the bytes gathered for the row of `next`, not yet printed
+    int pieceCol = 0;       // the column of the piece's first byte
+    bool laidAny = false;   // some byte was laid
+    Spot lastLaid{};        // the cell of the last byte laid
 };
 
 void printPiece(Layout& p) {
