@@ -86,8 +86,8 @@ test_an_owner_that_renders_within_the_second_is_pasted() {
 }
 
 # An owner that never renders once held the note in its paste for good: Esc did nothing. Now
-# the paste is empty after a second, and Esc held from the paste on ends the note within the
-# wait's bound; pastes while the owner still owes its text are empty at once.
+# the paste is empty after a second, and Esc held from the pastes on ends the note within the
+# wait's bound. The second paste meets the first one's read still waiting.
 test_an_owner_that_never_renders_holds_the_note_at_most_a_second() {
     local data
     data=$(appdata_dir data)
