@@ -7,40 +7,23 @@
 
 namespace {
 
-// Where the cell screen's cursor goes for one byte, the bottom row not yet taken into account.
-struct Cursor {
-    int row, col;
-};
-
-constexpr char Backspace = 8, Tab = 9, LineFeed = 10, CarriageReturn = 13, Bell = 7;
-
-void advance(Cursor& at) {
-    if (++at.col > ScreenCols) at = {at.row + 1, 1};
-}
-
 // Appends `byte` (a tab as its blanks) to `out` while the cursor stays on the screen; false
-// at the first byte that would leave it downwards.
-bool takeByte(char byte, Cursor& at, std::string& out) {
+// at the first byte that would leave it downwards. Only a glyph may fill the bottom-right
+// cell and so step past the bottom row: a control never moves the cursor there.
+bool takeByte(char byte, TextCursor& at, std::string& out) {
     if (at.row > ScreenRows) return false;
-    switch (byte) {
-        case Bell: break;
-        case Backspace: if (at.col > 1) --at.col; break;
-        case CarriageReturn: at.col = 1; break;
-        case LineFeed:
-            if (at.row == ScreenRows) return false;
-            at = {at.row + 1, 1};
-            break;
-        case Tab: {
-            int blanks = 8 - (at.col - 1) % 8;
-            for (int i = 0; i < blanks; ++i) {
-                if (at.row > ScreenRows) return false;
-                out += ' ';
-                advance(at);
-            }
-            return true;
+    const auto code = static_cast<std::uint8_t>(byte);
+    if (code == PrintTab) {
+        for (int i = tabBlanks(at.col); i > 0; --i) {
+            if (at.row > ScreenRows) return false;
+            out += ' ';
+            at = cursorAfterByte(at, ' ', ScreenCols);
         }
-        default: advance(at); break;
+        return true;
     }
+    const TextCursor next = cursorAfterByte(at, code, ScreenCols);
+    if (isPrintControl(code) && next.row > ScreenRows) return false;
+    at = next;
     out += byte;
     return true;
 }
@@ -58,7 +41,7 @@ bool stillFilled() {
 bool printWithinScreen(std::string_view text) {
     locate(0, 0);   // cancels an owed scroll, moves nothing
     if ((lastCellFilled = stillFilled())) return text.empty();
-    Cursor at{cursorRow(), cursorCol()};
+    TextCursor at{cursorRow(), cursorCol()};
     std::string fits;
     bool whole = true;
     for (char byte : text)

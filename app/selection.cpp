@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/screen_guard.h"
 #include "display/window.h"
 
 namespace {
@@ -81,45 +80,3 @@ void copyMarks(AppState& s) {
 void copyToClipboard(const std::string& text) { putClipboardText(text); }
 
 std::string clipboardText() { return clipboardText437(); }
-
-namespace {
-
-// Prints the next line of a paste at column 3 of the row below the text cursor; false when
-// that row is off the screen or the line did not fit, which ends the paste.
-bool pasteLineBelow(std::string_view line) {
-    int row = cursorRow() + 1;
-    if (row > ScreenRows) return false;
-    locate(row, PageFirstCol);
-    return printWithinScreen(line);
-}
-
-// The first line runs from the caret to column 26, every further one holds 24 bytes from
-// column 3 of the row below; at most 14 lines, the rest is dropped.
-void printPasted(std::string_view text, int caretCol) {
-    std::size_t first = static_cast<std::size_t>(std::max(0, PageLastCol + 1 - caretCol));
-    if (!printWithinScreen(text.substr(0, first))) return;
-    for (int line = 1; line < PageLines && first < text.size(); ++line) {
-        if (!pasteLineBelow(text.substr(first, PageLineLength))) return;
-        first += PageLineLength;
-    }
-}
-
-}  // namespace
-
-void pasteText(AppState& s) {
-    s.CopyText = clipboardText();
-    locate(s.caretRow, s.caretCol);
-    printPasted(s.CopyText, s.caretCol);
-    s.caretCol = cursorCol();
-    s.caretRow = cursorRow();
-    if (s.caretCol > PageLastCol) {
-        s.caretCol = PageFirstCol;
-        s.caretRow += 1;
-    }
-    // Off the page (below it, or in a margin after a line end) no key would be saved: the
-    // caret goes where typing leaves it at the end of the page.
-    if (!onPage(s.caretCol, s.caretRow)) {
-        s.caretCol = PageFirstCol;
-        s.caretRow = PageLastRow;
-    }
-}

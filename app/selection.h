@@ -22,6 +22,10 @@ void copyMarks(AppState& s);
 // The clipboard as code page 437 text. Nothing is tested or reported.
 void copyToClipboard(const std::string& text);
 std::string clipboardText();
-// Shift+Insert and Ctrl+Shift+V: the clipboard's text over the page from the caret, 24 bytes a
-// line, never below the bottom row; the caret follows the text cursor.
+// Shift+Insert and Ctrl+Shift+V (paste.cpp): the clipboard's text over the page from the
+// caret, line by line as the text breaks it: a line end goes on at column 3 of the next row,
+// a long line wraps there too, a tab lays blanks to the next column 3 + 8k, the bytes 7 and 8
+// are left out. Only the page's cells are written; what does not fit above row 16 is dropped.
+// The caret ends where the next byte would go, or, where that is below the page, after the
+// last byte laid; it stays on the page. CopyText becomes the clipboard's text.
 void pasteText(AppState& s);

@@ -11,12 +11,9 @@
 namespace {
 
 constexpr int cellWidth = 8;
-constexpr int tabWidth = 8;
 constexpr std::uint8_t blank = 32;
 constexpr std::uint8_t loneCode = 255;   // drawn alone, it paints only the bottom pixel row
 
-// Control codes of a print; every other byte shows its glyph.
-enum Control : std::uint8_t { Bell = 7, Backspace = 8, Tab = 9, LineFeed = 10, Return = 13 };
 
 // The glyph rows for a cell height; only the 8x16 set is carried, the others draw blanks
 // (they serve only grids the application clears and never prints into).
@@ -127,11 +124,11 @@ void CellScreen::printOne(std::string_view bytes) {
     PendingRun run;
     for (const char ch : bytes) {
         const auto code = static_cast<std::uint8_t>(ch);
-        if (code == Bell) {
+        if (code == PrintBell) {
             if (beep) beep();
-        } else if (code == Tab) {
+        } else if (code == PrintTab) {
             addTab(run);
-        } else if (code == Backspace || code == LineFeed || code == Return) {
+        } else if (isPrintControl(code)) {
             writeRun(run);
             moveByControl(code);
             scrollIfBelowGrid();
@@ -167,18 +164,14 @@ void CellScreen::addToRun(PendingRun& run, std::uint8_t code) {
 
 // Blanks up to the next multiple-of-8 stop past the column where the first blank will stand.
 void CellScreen::addTab(PendingRun& run) {
-    const int firstBlankCol = (col_ - 1 + run.length) % cols_ + 1;
-    const int blanks = tabWidth - (firstBlankCol - 1) % tabWidth;
+    const int blanks = tabBlanks((col_ - 1 + run.length) % cols_ + 1);
     for (int i = 0; i < blanks; ++i) addToRun(run, blank);
 }
 
 void CellScreen::moveByControl(std::uint8_t code) {
-    if (code == Backspace) {
-        if (col_ > 1) --col_;
-        return;
-    }
-    col_ = 1;
-    if (code == LineFeed) ++row_;
+    const TextCursor moved = cursorAfterByte({row_, col_}, code, cols_);
+    row_ = moved.row;
+    col_ = moved.col;
 }
 
 // Writes the run piece by piece, one piece per grid row; the cursor passes a row end at once.

@@ -102,6 +102,43 @@ private:
     bool scrollPending_ = false;            // a print ended just past the bottom-right cell
 };
 
+// ---- How a print moves the cursor: the rules CellScreen prints by, for code that must know
+// where a print would go before it prints. Rows may run past the bottom row; no scroll is
+// taken into account.
+
+// The control codes of a print; every other byte shows its glyph.
+enum PrintControl : std::uint8_t {
+    PrintBell = 7,        // beeps; the cursor stays
+    PrintBackspace = 8,   // one column left, never past column 1
+    PrintTab = 9,         // blanks up to the next column 8k + 1
+    PrintLineFeed = 10,   // column 1 of the next row
+    PrintReturn = 13,     // column 1 of the same row
+};
+
+struct TextCursor {
+    int row, col;
+};
+
+// The blanks a tab adds when its first blank stands at column `col`: 1 to 8.
+constexpr int tabBlanks(int col) { return 8 - (col - 1) % 8; }
+
+// Where one byte other than a tab leaves the cursor on a grid `cols` wide: a glyph moves it
+// one cell on, past the last column to column 1 of the next row; a control as listed above.
+constexpr TextCursor cursorAfterByte(TextCursor at, std::uint8_t code, int cols) {
+    switch (code) {
+        case PrintBell: return at;
+        case PrintBackspace: return {at.row, at.col > 1 ? at.col - 1 : 1};
+        case PrintReturn: return {at.row, 1};
+        case PrintLineFeed: return {at.row + 1, 1};
+        default: return at.col < cols ? TextCursor{at.row, at.col + 1} : TextCursor{at.row + 1, 1};
+    }
+}
+
+constexpr bool isPrintControl(std::uint8_t code) {
+    return code == PrintBell || code == PrintBackspace || code == PrintTab ||
+           code == PrintLineFeed || code == PrintReturn;
+}
+
 // The glyphs: 256 x 16 rows, top row first, bit 7 the leftmost pixel.
 extern const std::uint8_t vgaFont8x16[4096];
 

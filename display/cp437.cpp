@@ -98,3 +98,73 @@ int cp437FromGlyph(char32_t ch) {
     std::uint8_t code = cp437FromUnicode(ch);
     return code == '?' && ch != U'?' ? -1 : code;
 }
+
+namespace {
+
+// The controls of a print, which no cell holds: they travel as themselves.
+bool heldByNoCell(std::uint8_t code) {
+    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13;
+}
+
+bool isSurrogate(char32_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }
+
+void appendUtf16(std::u16string& out, char32_t ch) {
+    if (ch > 0x10FFFF) ch = U'\uFFFD';
+    if (ch < 0x10000) {
+        out += static_cast<char16_t>(ch);
+        return;
+    }
+    ch -= 0x10000;
+    out += static_cast<char16_t>(0xD800 + (ch >> 10));
+    out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
+}
+
+// The character that starts at `pos`, with `pos` moved past it; a lone surrogate comes back
+// as itself.
+char32_t decodeUtf16(std::u16string_view text, std::size_t& pos) {
+    char32_t ch = text[pos++];
+    if (ch < 0xD800 || ch > 0xDBFF || pos == text.size()) return ch;
+    char32_t low = text[pos];
+    if (low < 0xDC00 || low > 0xDFFF) return ch;
+    ++pos;
+    return 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
+}
+
+// A character of clipboard text as a byte: controls as themselves, pictures as their bytes.
+std::uint8_t cp437FromClipboardChar(char32_t ch) {
+    if (ch < 0x80) return static_cast<std::uint8_t>(ch);
+    if (isSurrogate(ch)) return '?';
+    int code = cp437FromGlyph(ch);
+    if (code < 0 || heldByNoCell(static_cast<std::uint8_t>(code))) return '?';
+    return static_cast<std::uint8_t>(code);
+}
+
+}  // namespace
+
+std::u16string clipboardFromCp437(std::string_view cp437) {
+    std::u16string out;
+    for (char c : cp437.substr(0, cp437.find('\0'))) {
+        auto code = static_cast<std::uint8_t>(c);
+        out += static_cast<char16_t>(heldByNoCell(code) ? code : glyphFromCp437(code));
+    }
+    return out;
+}
+
+std::string cp437FromClipboard(std::u16string_view text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();)
+        out += static_cast<char>(cp437FromClipboardChar(decodeUtf16(text, pos)));
+    return out;
+}
+
+std::u16string utf16FromUtf8(const std::string& utf8) {
+    std::u16string out;
+    for (std::size_t pos = 0; pos < utf8.size();) appendUtf16(out, decodeUtf8(utf8, pos));
+    return out;
+}
+
+std::string utf8FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    for (std::size_t pos = 0; pos < utf16.size();) appendUtf8(out, decodeUtf16(utf16, pos));
+    return out;
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 char32_t unicodeFromCp437(std::uint8_t code);
 // The code page 437 byte of a character, or '?' where the code page has none.
@@ -22,6 +23,21 @@ void appendUtf8(std::string& out, char32_t ch);
 
 std::string utf8FromCp437(const std::string& cp437);
 std::string cp437FromUtf8(const std::string& utf8);   // malformed sequences give '?'
+// The clipboard's Unicode text (UTF-16) of the page's bytes, up to the first code 0 (the
+// clipboard's terminator): the bytes 1 to 31 and 127 that a cell can hold as the pictures the
+// note shows; 7, 8, 9, 10 and 13, which no cell holds, as the controls they are; every other
+// byte as unicodeFromCp437 gives it.
+std::u16string clipboardFromCp437(std::string_view cp437);
+// Code page 437 bytes of clipboard text, the reverse of clipboardFromCp437: pictures back to
+// their bytes, controls stay controls (a paste splits at line ends and tabs). A character the
+// code page lacks gives one '?', a surrogate pair (or a lone surrogate) included; so do the
+// pictures of 7, 8, 9, 10 and 13, which would otherwise paste as controls.
+std::string cp437FromClipboard(std::u16string_view text);
+// UTF-8 and UTF-16 of the same text (the stand-in's clipboard is kept in UTF-8); a malformed
+// sequence gives U+FFFD.
+std::u16string utf16FromUtf8(const std::string& utf8);
+std::string utf8FromUtf16(std::u16string_view utf16);
+
 // The character that starts at `pos`, with `pos` moved past it; U+FFFD for a malformed
 // sequence. `pos` MUST lie inside the text.
 char32_t decodeUtf8(const std::string& text, std::size_t& pos);

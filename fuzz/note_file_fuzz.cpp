@@ -1,11 +1,16 @@
 // Arbitrary data files under the real main routine on the stand-in window: the file's bytes, a
-// short script of keys (typing, paging, help, undo, marks, paste, reopening) and a clipboard,
-// then Esc. After every run:
+// short script of keys (typing, paging, help, undo, marks, paste, reopening) and a clipboard
+// text of several lines (line ends, tabs, bells, backspaces, pictures, characters code page 437
+// lacks), then Esc. After every run:
 //   - the file is never shorter than before;
 //   - it grows only by whole pages at its end: to the end of the page shown, or by a page for
-//     every Page Down (a file without a header is set up as one page first);
+//     every Page Down and every F1 (a file without a header is set up as one page first);
 //   - no byte changes outside the header and the pages shown (cursor record and lines);
 //   - page 1's lines become the help text only where the file had no header or F1 was pressed.
+// And after every pass:
+//   - a paste changes no cell of a margin (columns 1, 2, 27, 28 and row 16);
+//   - after F1, page 1's text as the file held it before (unless it was the help or blank) is
+//     the text of a page of the file.
 // The model of the pages shown is the fuzzer's own: the header's page (page 1 where the file
 // does not hold it), then 15 records on for Page Down, back for Page Up, page 1 for F1.
 #include <stdlib.h>
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "app/note_file.h"
+#include "display/sim/sim.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/script/script.h"
 
@@ -38,7 +44,7 @@ const char* const KeyLines[] = {
     "F1",          "F12",        "Home",       "shift+Right", "shift+Down", "ctrl+Right",
     "shift+Insert", "ctrl+v",    "ctrl+c",     "ctrl+j",    "text \xC3\xAB", "idle 3",
     "F2",          "F3",         "mouse right", "Escape",   "ctrl+Left",   "Delete",
-    "shift+Left",  "KP_Next",
+    "shift+Left",  "KP_Next",    "shift+ctrl+v",
 };
 constexpr std::size_t KeyCount = std::size(KeyLines);
 
@@ -97,7 +103,7 @@ int headerPage(const std::string& file) {
 struct Walk {
     std::set<int> pages;    // every page record that may be shown
     int pageDowns = 0;
-    bool help = false;
+    int helps = 0;          // F1 presses; each may keep page 1's text as a page at the end
 };
 
 Walk walk(const std::vector<std::string>& lines, int start) {
@@ -110,7 +116,7 @@ Walk walk(const std::vector<std::string>& lines, int start) {
             if (page <= LastPage) page += 15;
         }
         if (line == "Prior") page = std::max(1, page - 15);
-        if (line == "F1") page = 1, w.help = true;
+        if (line == "F1") page = 1, ++w.helps;
         w.pages.insert(page);
     }
     return w;
@@ -135,14 +141,97 @@ void checkFile(const std::string& before, const std::string& after, const Walk& 
     check(now >= was);
     if (now > was) {
         check((now - Record) % Page == 0);
-        check(now <= pageEnd(was) + w.pageDowns * Page);
+        check(now <= pageEnd(was) + (w.pageDowns + w.helps) * Page);
     }
     for (long long i = 0; i < was; ++i)
         if (before[i] != after[i]) check(inShownPage(i, w));
     const bool hadHeader = hadFile && was >= Record;
-    if (hadHeader && !w.help)
+    if (hadHeader && w.helps == 0)
         check(pageOneLines(after) != helpLines() || pageOneLines(before) == helpLines());
 }
+
+// The pieces a clipboard text is drawn from, UTF-8 as other programs offer it.
+const char* const ClipPieces[] = {
+    "a", "Z", " ", "\r\n", "\r", "\n", "\t", "\a", "\b", "\x01", "\x7F",
+    "\xE2\x98\xBA",       // a face, the picture of byte 1
+    "\xE2\x8C\x82",       // a house, the picture of byte 127
+    "\xE2\x80\xA2",       // the picture of byte 7, which no cell holds
+    "\xC3\xAB",           // e with diaeresis
+    "\xE2\x82\xAC",       // a euro sign, which code page 437 lacks
+    "\xF0\x9F\x98\x80",   // a face beyond the 16-bit range
+    "xxxxxxxxxxxxxxxxxxxxxxx", "yyyyyyyyyyyyyyyyyyyyyyyy",
+};
+
+std::string clipboardText(FuzzInput& in) {
+    std::string text;
+    for (int n = in.byte(); n > 0; --n) text += ClipPieces[in.byte() % std::size(ClipPieces)];
+    return text;
+}
+
+// The codes of the margin cells: columns 1, 2, 27, 28 of rows 2 to 15, and row 16.
+std::string marginCells() {
+    std::string codes;
+    const CellScreen* screen = sim::screen();
+    if (!screen) return codes;
+    for (int row = 2; row <= 16; ++row)
+        for (int col = 1; col <= 28; ++col)
+            if (row == 16 || col <= 2 || col >= 27) codes += char(screen->cellChar(col, row));
+    return codes;
+}
+
+bool isPageOfFile(const std::string& file, const std::string& text) {
+    for (long long at = 2 * Record; at + Page - Record <= static_cast<long long>(file.size());
+         at += Page)
+        if (file.compare(at, Page - Record, text) == 0) return true;
+    return false;
+}
+
+bool keptByHelp(const std::string& text) {
+    return text.size() < Page - Record || text == helpLines() ||
+           text.find_first_not_of(' ') == std::string::npos;
+}
+
+// Watches the passes in which a paste or F1 is handled: the step given after a pass is
+// handled in the next one.
+struct PassWatch {
+    std::vector<int> givenAfter;   // per step, the pass after which it is given
+    const std::vector<std::string>* lines;
+    std::string margins, pageOne;
+    int watched = -1;              // the step handled in the coming pass, if watched
+
+    PassWatch(const std::vector<std::string>& keyLines, const std::vector<script::Step>& steps)
+        : lines(&keyLines) {
+        int pass = 1;
+        for (const script::Step& step : steps) {
+            givenAfter.push_back(pass);
+            pass += 1 + step.idle;
+        }
+    }
+
+    static bool isPaste(const std::string& line) {
+        return line == "shift+Insert" || line == "shift+ctrl+v";
+    }
+
+    void afterPass(int pass) {
+        if (watched >= 0) checkHandled((*lines)[watched]);
+        watched = -1;
+        for (std::size_t i = 0; i < givenAfter.size(); ++i)
+            if (givenAfter[i] == pass) watch(static_cast<int>(i));
+    }
+
+    void watch(int step) {
+        const std::string& line = (*lines)[step];
+        if (!isPaste(line) && line != "F1") return;
+        watched = step;
+        margins = marginCells();
+        pageOne = pageOneLines(readAll(noteFile()));
+    }
+
+    void checkHandled(const std::string& line) {
+        if (isPaste(line)) check(marginCells() == margins);
+        if (line == "F1" && !keptByHelp(pageOne)) check(isPageOfFile(readAll(noteFile()), pageOne));
+    }
+};
 
 }  // namespace
 
@@ -153,18 +242,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool hadFile = !(head & 0x80);
     std::vector<std::string> lines;
     for (int n = head % 24; n > 0; --n) lines.push_back(KeyLines[in.byte() % KeyCount]);
-    const std::string clipboard(in.text(in.byte() % 64));
+    const std::string clipboard = clipboardText(in);
     const std::string before(in.text(in.size));
 
     std::filesystem::remove(noteFile());
     if (hadFile) writeAll(noteFile(), before);
     std::vector<script::Step> steps;
+    std::vector<std::string> stepLines;
     for (const std::string& line : lines) {
         std::optional<script::Step> step;
         check(script::parseLine(line, step));
-        if (step) steps.push_back(*step);
+        if (step) steps.push_back(*step), stepLines.push_back(line);
     }
-    script::Outcome out = script::play(steps, {.appdata = folder(), .clipboard = clipboard});
+    PassWatch watch(stepLines, steps);
+    script::Outcome out = script::play(
+        steps, {.appdata = folder(), .clipboard = clipboard,
+                .afterPass = [&](int pass) { watch.afterPass(pass); }});
     check(out.unknownKey.empty());
     check(out.exitCode == 0);
     checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")), hadFile);

@@ -196,11 +196,14 @@ short keyState(int virtualKey) {
     return simState().keyDown[virtualKey & 0xFF] ? static_cast<short>(0x8000) : 0;
 }
 
-// The system's clipboard text ends at its terminator, so a copy ends at its first code 0.
+// The clipboard goes through the real window's conversions of its Unicode text; the
+// system's text ends at its terminator, so a copy ends at its first code 0.
 void putClipboardText(const std::string& cp437) {
-    simState().clipboard = utf8FromCp437(cp437.substr(0, cp437.find('\0')));
+    simState().clipboard = utf8FromUtf16(clipboardFromCp437(cp437));
 }
-std::string clipboardText437() { return cp437FromUtf8(simState().clipboard); }
+std::string clipboardText437() {
+    return cp437FromClipboard(utf16FromUtf8(simState().clipboard));
+}
 
 bool claimNoteFile(const std::string&) {
     SimState& s = simState();

@@ -1,8 +1,9 @@
 // Checks the window layer's system services on the real window, from the application thread.
 // Usage: services CHECK, with CHECK one of
-//   clipboard  copies read as the right characters in other programs, pastes of their text
-//              give code page 437 bytes ("?" for what it lacks), and every byte 1..255
-//              copied and pasted back is unchanged
+//   clipboard  copies read as the right characters in other programs (the pictures of bytes
+//              1 to 31 and 127 included), pastes of their text give code page 437 bytes ("?"
+//              for what it lacks, one for a surrogate pair), every byte 1..255 copied and
+//              pasted back is unchanged, and a paste reads at most 64 KiB
 //   position   a move shows after a moment; positions left of and above the screen read back
 //              negative; which rectangles some monitor shows
 //   arguments  an open with a bad argument fails and leaves the open window as it was
@@ -59,6 +60,7 @@ constexpr Carried CopyCases[] = {
     {"kopi\x89ren", L"kopi\u00EBren"},
     {"\x9A\xE1\xDB\xB0", L"\u00DC\u00DF\u2588\u2591"},
     {"a\r\nb", L"a\r\nb"},
+    {"\x01\x02\x0B\x1F\x7F", L"\u263A\u263B\u2642\u25BC\u2302"},
 };
 // Characters of other programs and the bytes a paste makes of them: "?" for what 437 lacks,
 // never a look-alike.
@@ -66,6 +68,8 @@ constexpr Carried PasteCases[] = {
     {"\x89?", L"\u00EB\u20AC"},
     {"??", L"\u0101\u0107"},
     {"\xE0\xE1", L"\u03B1\u00DF"},
+    {"\x01\x0B\x7F", L"\u263A\u2642\u2302"},
+    {"a?b", L"a\xD83D\xDE00" L"b"},   // U+1F600, a surrogate pair
 };
 
 void checkClipboard() {
@@ -86,6 +90,8 @@ void checkClipboard() {
     expect(clipboardText437().empty(), "an empty copy reads back empty");
     putClipboardText(std::string("ab\0cd", 5));
     expect(clipboardText437() == "ab", "a copy ends at a code 0, the clipboard text's end");
+    putUnicode(std::wstring(100000, L'a'));
+    expect(clipboardText437().size() == 32768, "a paste reads 64 KiB of the clipboard's text");
 }
 
 struct Place {

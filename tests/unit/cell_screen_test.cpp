@@ -219,6 +219,27 @@ TEST(CellScreenPrint, Controls) {
     }
 }
 
+// The cursor rules the screen answers with (cursorAfterByte, tabBlanks) are what other code
+// plans its prints by; they must say exactly where a print of each byte leaves the cursor.
+TEST(CellScreenCursor, AnsweredMovesMatchWhatAPrintDoes) {
+    const TextCursor spots[] = {{5, 1}, {5, 2}, {5, 9}, {5, 25}, {5, 28}, {15, 28}};
+    for (const TextCursor from : spots)
+        for (int code = 1; code < 256; ++code) {
+            Page p;
+            p.s.locate(from.row, from.col);
+            p.s.printText(std::string(1, char(code)), false);
+            TextCursor expected = from;
+            if (code == PrintTab) {
+                for (int i = tabBlanks(from.col); i > 0; --i)
+                    expected = cursorAfterByte(expected, ' ', Cols);
+            } else {
+                expected = cursorAfterByte(from, std::uint8_t(code), Cols);
+            }
+            EXPECT_EQ(p.s.cursorRow(), expected.row) << "code " << code << " at " << from.col;
+            EXPECT_EQ(p.s.cursorCol(), expected.col) << "code " << code << " at " << from.col;
+        }
+}
+
 TEST(CellScreenPrint, BellWithoutBeepIsSilent) {
     Page p;
     p.s.locate(2, 2);

@@ -86,8 +86,8 @@ TEST_F(SelectionScenario, ShiftInsertPastesUnicodeAsCodePage437) {
     EXPECT_EQ(savedRow(14), "Programma afsluiten:a\x89?b");
 }
 
-// A paste reaching row 16 leaves the page where it is: nothing scrolls, what would go below
-// row 16 is dropped, and row 16 shows but is never saved.
+// A paste reaching row 16 leaves the page where it is: nothing scrolls, and what would go
+// below row 15 is dropped (it once showed its next line in row 16, below the page).
 TEST_F(SelectionScenario, ThousandBytePasteNeverScrolls) {
     std::string text;
     for (int i = 0; i < 1000; ++i) text += static_cast<char>('A' + i % 26);
@@ -97,12 +97,12 @@ TEST_F(SelectionScenario, ThousandBytePasteNeverScrolls) {
     EXPECT_EQ(savedRow(15), text.substr(4, 24));
     EXPECT_EQ(dataFile().size(), 16u * 24u);
     EXPECT_EQ(shownRow(2), "  " + helpFirstLine + "  ");
-    EXPECT_EQ(shownRow(16), "  " + text.substr(28, 24) + "  ");
+    EXPECT_EQ(shownRow(16), std::string(28, ' '));
 }
 
 TEST_F(SelectionScenario, TabAndLineFeedOnTheBottomRowNeverScroll) {
     play("select_paste_to_bottom_row.txt", std::string(50, 'x'));
-    EXPECT_EQ(shownRow(16), "  " + std::string(22, 'x') + "    ");
+    EXPECT_EQ(shownRow(16), std::string(28, ' '));
     EXPECT_EQ(shownRow(2), "  " + helpFirstLine + "  ");
     EXPECT_EQ(savedRow(2), helpFirstLine);
     EXPECT_EQ(dataFile().size(), 16u * 24u);

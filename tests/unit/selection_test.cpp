@@ -238,6 +238,41 @@ TEST_F(Selection, CopyAndPasteInsideTheNoteKeepEveryByte) {
     EXPECT_EQ(clipboardText(), all);
 }
 
+// The clipboard once carried the bytes 1 to 31 and 127 as control characters, so another
+// program got controls (or nothing) where the page shows a face or a house, and a surrogate
+// pair pasted as two question marks.
+TEST_F(Selection, ClipboardCarriesThePicturesThePageShows) {
+    const struct {
+        std::string bytes, utf8;
+    } pictures[] = {
+        {"\x01\x02\x03", "\u263A\u263B\u2665"},
+        {"\x0B\x0C\x0E\x1F", "\u2642\u2640\u266B\u25BC"},
+        {"a\x7F", "a\u2302"},
+        {"\xFE\xFF", "\u25A0\u00A0"},
+        {"\t\r\n", "\t\r\n"},   // controls of a print, which no cell holds
+    };
+    for (const auto& p : pictures) {
+        copyToClipboard(p.bytes);
+        EXPECT_EQ(sim::clipboardUtf8(), p.utf8) << p.utf8;
+        sim::setClipboardUtf8(p.utf8);
+        EXPECT_EQ(clipboardText(), p.bytes) << p.utf8;
+    }
+}
+
+TEST_F(Selection, PasteGivesOneQuestionMarkForEachMissingCharacter) {
+    const struct {
+        std::string utf8, bytes;
+    } texts[] = {
+        {"a\U0001F600b", "a?b"},                // a surrogate pair on the clipboard
+        {"\u20AC\u2022\u25D8", "???"},          // a euro sign; the pictures no cell holds
+        {"x\ty\r\n\a", "x\ty\r\n\a"},          // controls stay controls
+    };
+    for (const auto& t : texts) {
+        sim::setClipboardUtf8(t.utf8);
+        EXPECT_EQ(clipboardText(), t.bytes) << t.utf8;
+    }
+}
+
 // The system's clipboard holds zero-terminated text; the stand-in's once kept what followed a
 // code 0, so a paste on it gave back bytes that the real window loses.
 TEST_F(Selection, ACopyEndsAtACodeZeroAsTheSystemClipboardDoes) {
@@ -266,7 +301,9 @@ struct PasteCase {
 
 // A paste that ran below the page once left the caret there (row 16 or 17), and one that
 // ended with a line end left it in the margin, where the next keys were shown but never saved;
-// such a paste now leaves it at column 3 of row 15.
+// such a paste now leaves it on the page. A paste also once split its text into lines of 24
+// bytes whatever its line ends, so a text of several lines from an editor ran together, broke
+// at CR LF into column 1 of the margin and printed its last line into row 16 below the page.
 
 std::string repeatAlphabet(int n) {
     std::string out;
@@ -275,6 +312,8 @@ std::string repeatAlphabet(int n) {
 }
 
 const std::string blankRow(ScreenCols, ' ');
+const std::string xs(PageLineLength, 'x');
+const std::string xRow = "  " + xs + "  ";
 
 const PasteCase pasteCases[] = {
     {"EndsBeforeColumn26", 3, 4, "abc", 4, {"  abc                       "}, 6, 4},
@@ -282,29 +321,65 @@ const PasteCase pasteCases[] = {
     {"RunsPastColumn26", 20, 4, "abcdefghij", 4,
      {"                   abcdefg  ", "  hij                       "}, 6, 5},
     {"ReachesRow15", 3, 14, repeatAlphabet(30), 14,
-     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    ", blankRow}, 9, 15},
-    {"ReachesRow16", 3, 15, repeatAlphabet(30), 15,
-     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    "}, 3, 15},
-    {"FillsRow16ToColumn26", 3, 15, repeatAlphabet(48), 15,
-     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  "}, 3, 15},
-    {"HoldsCrLf", 3, 4, "ab\r\ncd", 4, {"  ab                        ", "cd                          "},
-     3, 5},
-    {"EndsWithCrLfInTheMargin", 3, 4, "ab\r\n", 4,
-     {"  ab                        ", blankRow}, 3, 15},
-    {"CrLfOnRow16DropsTheRest", 3, 15, repeatAlphabet(24) + "xy\r\nzz", 15,
-     {"  abcdefghijklmnopqrstuvwx  ", "  xy                        "}, 3, 15},
+     {"  abcdefghijklmnopqrstuvwx  ", "  yzabcd                    "}, 9, 15},
+    {"RunsPastRow15", 3, 15, repeatAlphabet(30), 15, {"  abcdefghijklmnopqrstuvwx  "}, 3, 15},
+    {"EndsOnTheLastCell", 3, 15, repeatAlphabet(24), 15, {"  abcdefghijklmnopqrstuvwx  "},
+     3, 15},
     {"ThousandBytesFromRow10", 3, 10, repeatAlphabet(1000), 10,
      {"  abcdefghijklmnopqrstuvwx  ", "  yzabcdefghijklmnopqrstuv  ",
       "  wxyzabcdefghijklmnopqrst  ", "  uvwxyzabcdefghijklmnopqr  ",
-      "  stuvwxyzabcdefghijklmnop  ", "  qrstuvwxyzabcdefghijklmn  ",
-      "  opqrstuvwxyzabcdefghijkl  "}, 3, 15},
+      "  stuvwxyzabcdefghijklmnop  ", "  qrstuvwxyzabcdefghijklmn  "}, 3, 15},
     {"ThousandBytesFromRow2StopAfter14Lines", 3, 2, repeatAlphabet(1000), 15,
-     {"  abcdefghijklmnopqrstuvwx  ", blankRow}, 3, 15},
+     {"  abcdefghijklmnopqrstuvwx  "}, 3, 15},
+    // Line ends: CR LF, a lone CR and a lone LF each start the next row at column 3.
+    {"LinesFromAnEditor", 3, 4, "first line\r\nsecond line\r\nthird line", 4,
+     {"  first line                ", "  second line               ",
+      "  third line                "}, 13, 6},
+    {"EveryKindOfLineEnd", 3, 4, "a\rb\nc\r\n\r\nd", 4,
+     {"  a                         ", "  b                         ", "  c                         ",
+      blankRow, "  d                         "}, 4, 8},
+    {"EndsWithALineEnd", 3, 4, "ab\r\n", 4, {"  ab                        ", blankRow}, 3, 5},
+    {"LineStartsMidRow", 20, 4, "abc\nd", 4,
+     {"                   abc      ", "  d                         "}, 4, 5},
+    {"LongLineWrapsThenBreaks", 20, 4, "abcdefghij\nk", 4,
+     {"                   abcdefg  ", "  hij                       ", "  k                         "},
+     4, 6},
+    {"LineFillingItsRowAddsNoBlankRow", 3, 4, xs + "\ny", 4,
+     {xRow, "  y                         "}, 4, 5},
+    {"LineEndOnTheLastRowLeavesTheCaretThere", 3, 15, "ab\n", 15, {"  ab                        "},
+     5, 15},
+    {"LinesBelowThePageAreDropped", 3, 14, "a\n\n\nb", 14, {"  a                         ",
+     blankRow}, 4, 14},
+    {"FullLastRowThenLineEnds", 3, 14, xs + "\n\n", 14, {xRow, blankRow}, 3, 15},
+    {"NoneLaidBelowTheStart", 3, 15, "\n\nz", 15, {blankRow}, 3, 15},
+    // The two examples the rule for pastes gives.
+    {"ExampleThreeShortLinesFromRow14", 23, 14, "a\nb\nc", 14,
+     {"                      a     ", "  b                         "}, 4, 15},
+    {"ExampleLineEndThenBell", 3, 2, "abc\n\a", 2,
+     {"  abclo wereld              ", blankRow}, 3, 3},
+    // Tabs reach the next column 3 + 8k or the row's end; bells and backspaces are left out.
+    {"TabsToColumns11And19", 3, 4, "a\tb\tc", 4, {"  a       b       c         "}, 20, 4},
+    {"TabToTheRowsEnd", 21, 4, "\tb", 4, {blankRow, "  b                         "}, 4, 5},
+    {"TabAtAFullRowsEndGoesOnTheNextRow", 3, 4, xs + "\ty", 4,
+     {xRow, "          y                 "}, 12, 5},
+    {"TabOnTheLastRowKeepsWhatFits", 19, 15, "\t\tz", 15, {blankRow}, 3, 15},
+    {"BellsAndBackspacesLeftOut", 3, 4, "a\a\bb\b", 4, {"  ab                        "}, 5, 4},
+    {"OnlyABell", 7, 4, "\a", 4, {blankRow}, 7, 4},
+    // F12 can leave the caret in the status row; a paste then starts on the page.
+    {"FromTheStatusRow", 10, 1, "xy", 2, {"  xyllo wereld              "}, 5, 2},
 };
+
+// Every cell outside the page: row 16 and the side columns, as the fixture painted them.
+void expectMarginsBlank() {
+    for (int row = 2; row <= ScreenRows; ++row)
+        for (int col : {1, 2, ScreenCols - 1, ScreenCols})
+            EXPECT_EQ(cellChar(col, row), ' ') << "margin cell " << col << "," << row;
+    EXPECT_EQ(rowText(ScreenRows), blankRow);
+}
 
 class PasteText : public Selection, public ::testing::WithParamInterface<PasteCase> {};
 
-TEST_P(PasteText, LandsLineByLineAndNeverScrolls) {
+TEST_P(PasteText, LaysItsLinesIntoThePageOnly) {
     const PasteCase& c = GetParam();
     locate(1, 5);
     printText("top");   // shows whether row 1 ever moved
@@ -318,9 +393,10 @@ TEST_P(PasteText, LandsLineByLineAndNeverScrolls) {
     EXPECT_EQ(s.caretRow, c.caretRow);
     EXPECT_EQ(s.CopyText, c.text);
     EXPECT_EQ(rowText(1), "    top                     ");
-    if (c.row > 2) {
+    if (c.row > 2 && c.firstRow > 2) {
         EXPECT_EQ(rowText(2), "  hallo wereld              ");
     }
+    expectMarginsBlank();
     EXPECT_EQ(s.UndoBuffer, "");
 }
 
