@@ -4,8 +4,11 @@
 
 run_services() {  # CHECK: runs one check of the services program; fails with what it printed
     local out=$E2E_CASE_DIR/services.$1.txt
-    timeout 30 wine "$E2E_HELPERS/services.exe" "$1" >"$out" 2>/dev/null
+    timeout 30 wine "$E2E_HELPERS/services.exe" "$1" >"$out" 2>"$out.err"
     local code=$?
+    grep -q '^done: ' "$out" ||
+        fail "services $1 ended before its end (exit $code): $(tr '\n' ' ' <"$out")" \
+            "$(tail -n 5 "$out.err" | tr '\n' ' ')"
     [ "$code" -eq 0 ] || fail "services $1 (exit $code): $(grep FAIL "$out" | tr '\n' ' ')"
 }
 
