@@ -146,12 +146,14 @@ test_a_kill_during_the_start_leaves_file_and_backup_whole() {
 }
 
 test_the_release_zip_is_reproducible_and_its_programs_run() {
-    local zip1=$E2E_CASE_DIR/one/vintu-1.06-win64.zip zip2=$E2E_CASE_DIR/two/vintu-1.06-win64.zip
+    local name
+    name=$(cat "$E2E_WIN/dist-name.txt") || fail "the build names no zip"
+    local zip1=$E2E_CASE_DIR/one/$name zip2=$E2E_CASE_DIR/two/$name
     "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip1" >/dev/null || fail "no zip"
     sleep 1   # a second zip a second later: no clock may reach the bytes
     "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip2" >/dev/null || fail "no second zip"
     cmp -s "$zip1" "$zip2" || fail "two zips of the same build differ"
-    (cd "$(dirname "$zip1")" && sha256sum -c --quiet vintu-1.06-win64.zip.sha256) ||
+    (cd "$(dirname "$zip1")" && sha256sum -c --quiet "$name.sha256") ||
         fail "the checksum does not match"
     local unpacked=$E2E_CASE_DIR/unpacked
     mkdir -p "$unpacked"
