@@ -9,6 +9,7 @@
 #include "display/input_messages.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -31,12 +32,11 @@ std::vector<int> eventTypes() {
     return types;
 }
 
-// A window at (400, 256) on the 1024 x 768 monitor, its entry already reported.
+// A window centred on the 1024 x 768 monitor, its entry already reported.
 class Pointer : public ::testing::Test {
 protected:
     void SetUp() override {
-        sim::reset();
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::freshNoteWindow();
         sim::windowPos(left, top);
         sim::movePointer(left + 10, top + 20);
         sim::movePointer(left + 11, top + 20);
@@ -119,7 +119,7 @@ TEST_F(Pointer, EntryIsReportedInsteadOfTheFirstMoveAndLeavingAfterIt) {
 }
 
 TEST_F(Pointer, FirstMoveAfterAnOpenOnlyRemembers) {
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     sim::setActive(false, false);
     sim::movePointer(left + 30, top + 30);   // inactive: remembered, nothing queued
     sim::setActive(true, false);
@@ -198,7 +198,7 @@ TEST_F(Pointer, OpenResetsButtonsWheelAndQueueButKeepsThePosition) {
     sim::pressButton(1);
     sim::turnWheel(1, false);
     sim::turnWheel(1, true);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     EXPECT_FALSE(nextEvent(nullptr));
     const MouseState& m = displayState().input.mouse;
     EXPECT_EQ(m.buttons, 0);
@@ -210,8 +210,7 @@ TEST_F(Pointer, OpenResetsButtonsWheelAndQueueButKeepsThePosition) {
 }
 
 TEST(EventQueue, HoldsTheNewest127) {
-    sim::reset();
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::freshNoteWindow();
     for (int i = 0; i < 128; ++i) queueEvent(WindowEvent{WheelEvent, i, 0, 0, 0});
     EXPECT_TRUE(nextEvent(nullptr));
     std::vector<int> seen;

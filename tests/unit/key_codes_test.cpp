@@ -8,6 +8,7 @@
 #include "display/input.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -44,8 +45,7 @@ const NamedKey namedKeys[] = {
 };
 
 TEST(KeyCodes, AreTheKeyStringsTheKeysGive) {
-    sim::reset();
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::freshNoteWindow();
     for (const NamedKey& k : namedKeys) {
         SCOPED_TRACE(std::string(k.key) + (k.ctrl ? " +Ctrl" : ""));
         ASSERT_TRUE(sim::pressKey(k.key, false, k.ctrl));

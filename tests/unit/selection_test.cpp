@@ -12,6 +12,7 @@
 #include "app/typing.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ protected:
     AppState s;
 
     void SetUp() override {
-        sim::reset();
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::freshNoteWindow();
         setTextGrid(ScreenCols, ScreenRows);
         setColour(TextColour, PaperColour);
         for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);

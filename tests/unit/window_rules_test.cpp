@@ -14,6 +14,7 @@
 #include "display/sim/sim.h"
 #include "display/window.h"
 #include "display/window_rules.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ TEST(WindowRules, AMaskShapedWindowIsAlwaysFramelessAndNeverFullScreen) {
 // The stand-in reports the same effective flags.
 TEST(WindowRules, TheStandInOpensWithTheEffectiveFlags) {
     for (const FlagsCase& c : flagsCases) {
-        sim::reset();
-        ASSERT_EQ(openWindow(224, 256, 32, 0, c.requested, 0), 0);
+        ASSERT_EQ(script::freshNoteWindow(c.requested), 0);
         EXPECT_EQ(sim::windowFlags(), c.effective) << c.requested;
     }
 }
@@ -129,7 +129,7 @@ TEST(InputLayer, AnOpenStartsTheWindowsInputAfresh) {
     in.mouse.firstMove = false;
     storeKey('a');
     queueEvent(WindowEvent{FocusInEvent, 0, 0, 0, 0});
-    ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+    ASSERT_EQ(script::openNoteWindow(), 0);
     EXPECT_TRUE(in.active);
     EXPECT_EQ(in.mouse.buttons, 0);
     EXPECT_EQ(in.mouse.wheel, 0);
@@ -157,8 +157,7 @@ const ActivationCase activationCases[] = {
 TEST(InputLayer, AnActivationCountsOnlyWhenNotMinimized) {
     for (const ActivationCase& c : activationCases) {
         SCOPED_TRACE(std::to_string(c.active) + " " + std::to_string(c.minimized));
-        sim::reset();
-        ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+        ASSERT_EQ(script::freshNoteWindow(), 0);
         activationChanged(c.active, c.minimized);
         EXPECT_EQ(displayState().input.active, c.countsActive);
         WindowEvent e{};
@@ -171,8 +170,7 @@ TEST(InputLayer, AnActivationCountsOnlyWhenNotMinimized) {
 }
 
 TEST(InputLayer, AtTheEndOfTheSessionEscReadsAsHeld) {
-    sim::reset();
-    ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+    ASSERT_EQ(script::freshNoteWindow(), 0);
     EXPECT_FALSE(isKeyHeld(1));
     sessionEnds();
     EXPECT_TRUE(isKeyHeld(1));
