@@ -117,6 +117,7 @@ TEST_F(Polls, ScanCodesOutsideTheTableAreNeverHeld) {
 }
 
 TEST_F(Polls, EscReadsAsHeldOnceTheSessionEnds) {
+    EXPECT_FALSE(isKeyHeld(1));
     sim::endSession();
     EXPECT_TRUE(isKeyHeld(1));
     EXPECT_FALSE(isKeyHeld(57));
