@@ -73,7 +73,7 @@ test_import_then_start_shows_the_imported_pages() {
     sim_screen "$data" "$E2E_CASE_DIR/idle.txt" "$E2E_CASE_DIR/expected1.ppm"
     sim_screen "$data" "$E2E_CASE_DIR/next.txt" "$E2E_CASE_DIR/expected2.ppm"
     start_note "$data"
-    expect_eq "$WIN_X $WIN_Y" "400 256" "the place written by the import"
+    expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "the place written by the import"
     expect_window_shows "$E2E_CASE_DIR/expected1.ppm" "imported page 1"
     keys Next
     expect_window_shows "$E2E_CASE_DIR/expected2.ppm" "imported page 2"
