@@ -6,7 +6,8 @@
 //   position   a move shows after a moment; positions left of and above the screen read back
 //              negative; which rectangles some monitor shows
 //   arguments  an open with a bad argument fails and leaves the open window as it was
-// Prints one line per failed expectation; the exit code is the number of failures.
+// Prints "check: CHECK" first, one line per failed expectation, then "done: N failed"; the exit
+// code is the number of failures.
 #include <windows.h>
 
 #include <cstdio>
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
     // Every line goes out as it is printed, so that a helper ended early still says what failed.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::string check = argc > 1 ? argv[1] : "";
+    std::printf("check: %s\n", check.c_str());
     if (check == "clipboard") checkClipboard();
     else if (check == "position") checkPosition();
     else if (check == "arguments") checkArguments();
