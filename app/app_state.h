@@ -8,25 +8,14 @@
 
 #include "display/cell_screen.h"
 #include "display/input.h"
+#include "records/note_look.h"
 #include "records/note_records.h"
 
-// Screen layout: 28 x 16 cells from (1, 1). Row 1 is the status row; rows 2-15, columns 3-26
-// are the page (PageFirstCol and the rest, and onPage, come with the records), the only part
-// that is saved; the rest is margin.
-constexpr int ScreenCols = 28;
-constexpr int ScreenRows = 16;
+// Screen layout: the note's grid (records/note_look.h) from (1, 1). Row 1 is the status row;
+// rows 2-15, columns 3-26 are the page (PageFirstCol and the rest, and onPage, come with the
+// records), the only part that is saved; the rest is margin.
 constexpr int PageLines = LinesPerPage;       // 14
 constexpr int PageLineLength = LineLength;    // 24
-
-// The window's client area in pixels: the grid in cells of 8 x 16 pixels.
-constexpr int WindowWidth = ScreenCols * 8;
-constexpr int WindowHeight = ScreenRows * 16;
-
-constexpr Colour TextColour = 0x220099;       // writing; the caret's background
-constexpr Colour PaperColour = 0xDDDD88;      // the paper; the caret's foreground
-constexpr Colour StatusColour = 0xFFFF66;     // status row marks and counter
-constexpr Colour ShiftMarkColour = 0x99FF99;  // a cell marked with Shift held
-constexpr Colour CtrlMarkColour = 0xFF9999;   // a cell marked with Ctrl held
 
 // RunState: what happens when the poll loop ends.
 constexpr int RunQuit = 0;

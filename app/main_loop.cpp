@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int WindowDepth = 32;
-constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys
 constexpr int EscScanCode = 1;
 constexpr int KeyDown = 0x8000;
 
@@ -64,8 +63,8 @@ void drainKeys() {
 void handleKey(AppState& s) {
     s.prevCaretCol = s.caretCol;
     s.prevCaretRow = s.caretRow;
-    s.shiftHeld = held(ShiftKey);
-    s.ctrlHeld = held(CtrlKey);
+    s.shiftHeld = held(vk::Shift);
+    s.ctrlHeld = held(vk::Control);
     if (s.key == KeyString(1, key::CtrlC)) s.key += char(key::CtrlInsert);
     if (s.key == KeyString(1, key::CtrlV)) s.key += char(key::Insert);
     if (s.key.size() == 2) runTwoByteTests(s);
@@ -81,7 +80,7 @@ void handleKey(AppState& s) {
 void pollInput(AppState& s) {
     s.key = pollKey();
     sleepMs(3);
-    s.shiftAtPoll = keyState(ShiftKey) & KeyDown;
+    s.shiftAtPoll = keyState(vk::Shift) & KeyDown;
     int x, y, wheel, clip;
     readMouse(x, y, wheel, s.mouseButtons, clip);
     rightButtonToggle(s);

@@ -5,10 +5,7 @@
 #include <array>
 #include <cstdint>
 
-// The few virtual keys the rules name (the system's own numbers).
-namespace vk {
-constexpr int Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, F10 = 0x79;
-}
+#include "display/window.h"
 
 // One entry of a BIOS column: below 256 the character the BIOS gives for the key (the layer
 // takes the typed character instead); from 256 up an extended code in the high byte, low byte

@@ -33,8 +33,13 @@ void moveWindowTo(int x, int y);
 // enlarges it by the window's display scale.
 bool anyMonitorShows(int x, int y, int width, int height);
 
+// The few virtual keys the program names (the system's own numbers).
+namespace vk {
+constexpr int Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, F10 = 0x79;
+}
+
 // The system's key state of a virtual key as the application thread sees it while the user
-// holds it: bit 0x8000 set while down. Used for 16 (Shift) and 17 (Ctrl).
+// holds it: bit 0x8000 set while down. Used for vk::Shift and vk::Control.
 short keyState(int virtualKey);
 
 // The clipboard as text in code page 437. The platform carries it as Unicode text, so other

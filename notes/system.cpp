@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "records/note_claim.h"
+#include "records/note_look.h"
 #include "records/note_records.h"
 
 #ifdef _WIN32
@@ -16,9 +17,6 @@
 #include "display/win32/win32_window.h"
 
 namespace {
-
-// The note's window in its own pixels: 28 x 16 cells of 8 x 16.
-constexpr int NoteWidth = 28 * 8, NoteHeight = 16 * 16;
 
 bool noteHoldsFile(const std::string& dataPath, bool& known) {
     known = true;
@@ -40,7 +38,7 @@ NoteSystem noteSystem() {
     system.noteHolds = noteHoldsFile;
     becomeDpiAware();
     HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
-    ScaledSize size = scaledSize(NoteWidth, NoteHeight, displayScale(monitorDpi(primary)));
+    ScaledSize size = scaledSize(WindowWidth, WindowHeight, displayScale(monitorDpi(primary)));
     ScreenPoint at = centredOn(monitorRect(primary), size.width, size.height);
     system.centreX = at.x;
     system.centreY = at.y;

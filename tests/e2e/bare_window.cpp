@@ -10,15 +10,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "note_look.h"
+#include "records/note_look.h"
 #include "top_down_bitmap.h"
 
 namespace {
 
-using note_look::Height;
-using note_look::Ink;
-using note_look::Paper;
-using note_look::Width;
 constexpr WPARAM EscapeChar = 27;
 constexpr COLORREF MaskKey = RGB(0xFF, 0x00, 0xFF);
 constexpr int StayOnTopFlag = 0x20;
@@ -27,10 +23,11 @@ constexpr char ClassName[] = "vintu_bare_window";
 bool inked = false;   // the last typed character turned the window to ink
 
 void copyColour(HDC dc) {
-    static const std::vector<DWORD> paper(Width * Height, Paper), ink(Width * Height, Ink);
-    BITMAPINFO info = topDownBitmap(Width, Height);
-    SetDIBitsToDevice(dc, 0, 0, Width, Height, 0, 0, 0, Height, (inked ? ink : paper).data(),
-                      &info, DIB_RGB_COLORS);
+    constexpr int Pixels = WindowWidth * WindowHeight;
+    static const std::vector<DWORD> paper(Pixels, PaperColour), ink(Pixels, TextColour);
+    BITMAPINFO info = topDownBitmap(WindowWidth, WindowHeight);
+    SetDIBitsToDevice(dc, 0, 0, WindowWidth, WindowHeight, 0, 0, 0, WindowHeight,
+                      (inked ? ink : paper).data(), &info, DIB_RGB_COLORS);
 }
 
 void paint(HWND window) {
@@ -74,12 +71,12 @@ HWND makeWindow(int flags) {
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = ClassName;
     RegisterClassA(&wc);
-    int left = (GetSystemMetrics(SM_CXSCREEN) - Width) >> 1;
-    int top = (GetSystemMetrics(SM_CYSCREEN) - Height) >> 1;
+    int left = (GetSystemMetrics(SM_CXSCREEN) - WindowWidth) >> 1;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - WindowHeight) >> 1;
     DWORD exStyle = WS_EX_LAYERED | ((flags & StayOnTopFlag) ? WS_EX_TOPMOST : 0);
     HWND window = CreateWindowExA(exStyle, ClassName, "bare_window", WS_POPUP | WS_VISIBLE,
-                                  left, top, Width, Height, nullptr, nullptr, wc.hInstance,
-                                  nullptr);
+                                  left, top, WindowWidth, WindowHeight, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
     if (!window) return nullptr;
     SetLayeredWindowAttributes(window, MaskKey, 0, LWA_COLORKEY);
     SetForegroundWindow(window);

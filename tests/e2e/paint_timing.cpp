@@ -27,12 +27,11 @@
 #include "display/cell_screen.h"
 #include "display/input.h"
 #include "display/window.h"
-#include "note_look.h"
+#include "records/note_look.h"
 #include "top_down_bitmap.h"
 
 namespace {
 
-using namespace note_look;
 constexpr int ProbeRow = 8;
 constexpr int ProbeCol = 14;
 constexpr double StartLimitMs = 20000;
@@ -127,7 +126,7 @@ void endProgram(PROCESS_INFORMATION& process) {
 // One start of EXE: the milliseconds to its first paper pixel on the screen, or -1.
 double timeStart(const std::string& exe, ScreenRect& rect) {
     Sleep(1);
-    auto hasPaper = [](const ScreenRect& r) { return r.contains(Paper); };
+    auto hasPaper = [](const ScreenRect& r) { return r.contains(PaperColour); };
     msUntil(rect, nowMs(), 5000, [&](const ScreenRect& r) { return !hasPaper(r); });
     std::string line = "\"" + exe + "\"";
     STARTUPINFOA startup{};
@@ -152,9 +151,9 @@ void report(const char* name, double ms) {
 }
 
 int startRuns(int runs, const std::string& vintu, const std::string& bare) {
-    int left = (GetSystemMetrics(SM_CXSCREEN) - Width) >> 1;
-    int top = (GetSystemMetrics(SM_CYSCREEN) - Height) >> 1;
-    ScreenRect rect(left, top, Width, Height);
+    int left = (GetSystemMetrics(SM_CXSCREEN) - WindowWidth) >> 1;
+    int top = (GetSystemMetrics(SM_CYSCREEN) - WindowHeight) >> 1;
+    ScreenRect rect(left, top, WindowWidth, WindowHeight);
     timeStart(vintu, rect);
     timeStart(bare, rect);
     for (int i = 0; i < runs; ++i) {
@@ -178,12 +177,12 @@ Colour printColour(int i) {
 }
 
 void openPaperWindow() {
-    openWindow(Width, Height, 32, 0, MaskShaped, 0);
-    setTextGrid(Cols, Rows);
-    setColour(Ink, Paper);
-    for (int row = 1; row <= Rows; ++row) {
+    openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0);
+    setTextGrid(ScreenCols, ScreenRows);
+    setColour(TextColour, PaperColour);
+    for (int row = 1; row <= ScreenRows; ++row) {
         locate(row, 1);
-        printText(std::string(Cols, ' '));
+        printText(std::string(ScreenCols, ' '));
     }
 }
 
@@ -194,21 +193,22 @@ int printRuns(int count) {
     // On a high-DPI screen the window shows each pixel as a block: the dot is where it lands.
     RECT shown{};
     GetWindowRect(FindWindowA("vintu", nullptr), &shown);
-    int scale = (shown.right - shown.left) / Width;
+    int scale = (shown.right - shown.left) / WindowWidth;
     if (scale < 1) scale = 1;
     ScreenRect dot(x + ((ProbeCol - 1) * 8 + 4) * scale, y + ((ProbeRow - 1) * 16 + 8) * scale,
                    1, 1);
     auto shows = [](Colour colour) {
         return [colour](const ScreenRect& r) { return r.first() == colour; };
     };
-    if (msUntil(dot, nowMs(), StartLimitMs, shows(Paper)) < 0) return 1;
+    if (msUntil(dot, nowMs(), StartLimitMs, shows(PaperColour)) < 0) return 1;
     sleepMs(SettleMs);
-    printCell(Mask);
-    msUntil(dot, nowMs(), ShowLimitMs, [](const ScreenRect& r) { return r.first() != Paper; });
+    printCell(MaskColour);
+    msUntil(dot, nowMs(), ShowLimitMs,
+            [](const ScreenRect& r) { return r.first() != PaperColour; });
     std::printf("through-mask %06lx\n", static_cast<unsigned long>(dot.first()));
     // Filling the hole again reshapes the window, which no timed print should pay for.
-    printCell(Paper);
-    msUntil(dot, nowMs(), ShowLimitMs, shows(Paper));
+    printCell(PaperColour);
+    msUntil(dot, nowMs(), ShowLimitMs, shows(PaperColour));
     std::printf("read %.3f\n", msPerRead(dot));
     for (int i = 0; i < count; ++i) {
         sleepMs(2 + (i * 7) % 11);   // prints fall at every point of the refresh cycle

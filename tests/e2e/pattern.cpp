@@ -23,14 +23,13 @@
 #include "display/cell_screen.h"
 #include "display/input.h"
 #include "display/window.h"
-#include "note_look.h"
+#include "records/note_look.h"
 #ifndef _WIN32
 #include "display/sim/sim.h"
 #endif
 
 namespace {
 
-using namespace note_look;
 
 // Foreground and background of each row of the chars picture, cycled; the top bytes differ
 // from 0 in some, and the window must ignore them.
@@ -55,8 +54,8 @@ bool isControl(int code) {
 // Codes 0 to 255 in order, cycled, leaving out the five that move the cursor or sound.
 std::string charsOfRow(int row) {
     std::string text;
-    int code = (row * Cols) % 256;
-    while (static_cast<int>(text.size()) < Cols) {
+    int code = (row * ScreenCols) % 256;
+    while (static_cast<int>(text.size()) < ScreenCols) {
         if (!isControl(code)) text += static_cast<char>(code);
         code = (code + 1) % 256;
     }
@@ -65,7 +64,7 @@ std::string charsOfRow(int row) {
 
 void drawChars() {
     constexpr int pairs = sizeof RowColours / sizeof RowColours[0];
-    for (int row = 1; row <= Rows; ++row) {
+    for (int row = 1; row <= ScreenRows; ++row) {
         const ColourPair& c = RowColours[(row - 1) % pairs];
         setColour(c.foreground, c.background);
         locate(row, 1);
@@ -74,27 +73,27 @@ void drawChars() {
 }
 
 void drawMask() {
-    setColour(Ink, Paper);
-    for (int row = 1; row <= Rows; ++row) {
+    setColour(TextColour, PaperColour);
+    for (int row = 1; row <= ScreenRows; ++row) {
         locate(row, 1);
-        printText(std::string(Cols, row == 1 ? 'M' : ' '));
+        printText(std::string(ScreenCols, row == 1 ? 'M' : ' '));
     }
     int col = 3;
     for (Colour background : MaskCells) {
-        setColour(Ink, background);
+        setColour(TextColour, background);
         locate(8, col);
         printText("\xDB ");   // a full block and a blank: all ink, then all background
         col += 3;
     }
-    setColour(0xFF00FF, Paper);
+    setColour(MaskColour, PaperColour);
     locate(12, 3);
     printText("see-through ink");
 }
 
 // As the note starts: each line ends with a line end, so the last one scrolls the grid once.
 void drawPaper() {
-    setColour(Ink, Paper);
-    for (int row = 1; row <= Rows; ++row) printText(std::string(Cols, ' '), true);
+    setColour(TextColour, PaperColour);
+    for (int row = 1; row <= ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);
 }
 
 // The suggested place; its size is not the window's at 192 DPI, which keeps its own.
@@ -115,8 +114,8 @@ void changeDpi() {
 }
 
 void openNoteWindow(int flags) {
-    openWindow(Cols * 8, Rows * 16, 32, 0, flags, 0);
-    setTextGrid(Cols, Rows);
+    openWindow(WindowWidth, WindowHeight, 32, 0, flags, 0);
+    setTextGrid(ScreenCols, ScreenRows);
 }
 
 void draw(const std::string& mode, int flags) {
@@ -130,7 +129,7 @@ void draw(const std::string& mode, int flags) {
         return;
     }
     drawChars();
-    if (mode == "reopen") openWindow(Cols * 8, Rows * 16, 32, 0, flags, 0);
+    if (mode == "reopen") openWindow(WindowWidth, WindowHeight, 32, 0, flags, 0);
     if (mode == "dpi") changeDpi();
 }
 

@@ -7,7 +7,8 @@
 //   position   a move shows after a moment; positions left of and above the screen read back
 //              negative; which rectangles some monitor shows
 //   arguments  an open with a bad argument fails and leaves the open window as it was
-// Prints one line per failed expectation; the exit code is the number of failures.
+// Prints "check: CHECK" first, one line per failed expectation, then "done: N failed"; the exit
+// code is the number of failures.
 #include <windows.h>
 
 #include <cstdio>
@@ -26,7 +27,20 @@ void expect(bool ok, const char* what) {
     ++failures;
 }
 
-void openNoteWindow() { openWindow(224, 256, 32, 0, MaskShaped, 0); }
+void openNoteWindow() {
+    expect(openWindow(224, 256, 32, 0, MaskShaped, 0) == 0, "the window opens");
+}
+
+// Another program (the system's own clipboard keeper among them) may hold the clipboard open
+// for a while on a loaded machine; the checks wait for it as a patient program would.
+bool openClipboardSoon() {
+    for (int i = 0; i < 500; ++i) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(10);
+    }
+    expect(false, "the clipboard can be opened");
+    return false;
+}
 
 // The clipboard's Unicode text as another program would put or read it.
 void putUnicode(const std::wstring& text) {
@@ -34,7 +48,7 @@ void putUnicode(const std::wstring& text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
     std::memcpy(GlobalLock(block), text.c_str(), bytes);
     GlobalUnlock(block);
-    if (!OpenClipboard(nullptr)) return;
+    if (!openClipboardSoon()) return;
     EmptyClipboard();
     SetClipboardData(CF_UNICODETEXT, block);
     CloseClipboard();
@@ -42,7 +56,7 @@ void putUnicode(const std::wstring& text) {
 
 std::wstring readUnicode() {
     std::wstring text;
-    if (!OpenClipboard(nullptr)) return text;
+    if (!openClipboardSoon()) return text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         text = static_cast<const wchar_t*>(GlobalLock(data));
         GlobalUnlock(data);
@@ -157,11 +171,14 @@ void checkArguments() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every line goes out as it is printed, so that a helper ended early still says what failed.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::string check = argc > 1 ? argv[1] : "";
+    std::printf("check: %s\n", check.c_str());
     if (check == "clipboard") checkClipboard();
     else if (check == "position") checkPosition();
     else if (check == "arguments") checkArguments();
     else expect(false, "a known check");
-    std::fflush(stdout);
+    std::printf("done: %d failed\n", failures);
     return failures;
 }

@@ -2,23 +2,8 @@
 # first Esc, a logoff that is called off, a profile folder named in another script, a data file
 # over 2 GiB. Each case names the fault it guards.
 
-CENTRE_X=400 CENTRE_Y=256   # where the window opens on the 1024 x 768 display
-
-record_text() {  # FILE OFFSET: the numbers of the record there
-    head -c $(($2 + 22)) "$1" | tail -c 22 | tr -s ' ' | sed 's/ $//'
-}
-
 bytes_at() {  # FILE OFFSET COUNT
     tail -c +$(($2 + 1)) "$1" | head -c "$3"
-}
-
-wait_file_size() {  # FILE SIZE: up to 5 s
-    local i
-    for ((i = 0; i < 100; i++)); do
-        [ "$(stat -c %s "$1" 2>/dev/null)" = "$2" ] && return 0
-        sleep_ms 50
-    done
-    return 1
 }
 
 # A kill before the first Esc left page 1's cursor record at 0 0, and every later start typed
@@ -28,39 +13,41 @@ test_a_kill_before_the_first_esc_leaves_a_note_that_saves_what_is_typed_next() {
     local data
     data=$(appdata_dir data)
     start_note "$data"
-    wait_file_size "$data/_vintu_.dat" 384 || fail "no 384-byte file after the start"
+    wait_until 5 output_is 384 file_size "$data/_vintu_.dat" ||
+        fail "no 384-byte file after the start"
     kill_note_hard
-    expect_eq "$(record_text "$data/_vintu_.dat" 24)" "0 0" "cursor record left by the kill"
+    expect_eq "$(record_numbers "$data/_vintu_.dat" 24)" "0 0" "cursor record left by the kill"
     start_note "$data"
     keys a b c
-    sleep_ms 100
-    expect_eq "$(bytes_at "$data/_vintu_.dat" 48 3)" abc "typed before Esc"
+    expect_soon 2 abc "typed before Esc" bytes_at "$data/_vintu_.dat" 48 3
     end_note
     expect_eq "$(bytes_at "$data/_vintu_.dat" 48 3)" abc "typed, after Esc"
-    expect_eq "$(record_text "$data/_vintu_.dat" 24)" "6 2" "cursor record after Esc"
+    expect_eq "$(record_numbers "$data/_vintu_.dat" 24)" "6 2" "cursor record after Esc"
     expect_eq "$(stat -c %s "$data/_vintu_.dat")" 384 "file size"
 }
 
 # WM_QUERYENDSESSION once ended the loop, so a logoff that another program vetoed ended the
-# note all the same. Now only WM_ENDSESSION with TRUE ends it.
+# note all the same. Now only WM_ENDSESSION with TRUE ends it. The logoff that follows ends the
+# loop as Esc does, so the header and the cursor record are written before the system ends the
+# process; they once kept the values of the start.
 test_a_cancelled_logoff_leaves_the_note_running_and_saving() {
     local data
     data=$(appdata_dir data)
     start_note "$data"
     keys Next k
+    expect_soon 2 k "typed on page 2" bytes_at "$data/_vintu_.dat" 408 1
     timeout 30 wine "$E2E_HELPERS/logoff.exe" "$VINTU_CLASS" "$E2E_WINPID" cancel >/dev/null 2>&1 ||
         fail "no window to log off"
-    sleep_ms 500
-    kill -0 "$E2E_PID" 2>/dev/null || fail "the note ended at a cancelled logoff"
     focus_window "$E2E_WID" || fail "the window takes no focus after the cancelled logoff"
     keys m
-    sleep_ms 100
-    expect_eq "$(bytes_at "$data/_vintu_.dat" 408 2)" km "page 2 typed around the cancelled logoff"
+    # A note that the cancelled logoff ended saves no m.
+    expect_soon 2 km "page 2 typed around the cancelled logoff" bytes_at "$data/_vintu_.dat" 408 2
+    kill -0 "$E2E_PID" 2>/dev/null || fail "the note ended at a cancelled logoff"
     timeout 30 wine "$E2E_HELPERS/logoff.exe" "$VINTU_CLASS" "$E2E_WINPID" >/dev/null 2>&1 ||
         fail "no window to log off"
     wait_exit 10 || fail "still running after the end of the session"
-    expect_eq "$(record_text "$data/_vintu_.dat" 0)" "$CENTRE_X $CENTRE_Y 16" "header"
-    expect_eq "$(record_text "$data/_vintu_.dat" 384)" "5 2" "page 2's cursor record"
+    expect_eq "$(record_numbers "$data/_vintu_.dat" 0)" "$CENTRE_X $CENTRE_Y 16" "header"
+    expect_eq "$(record_numbers "$data/_vintu_.dat" 384)" "5 2" "page 2's cursor record"
 }
 
 # With APPDATA outside the ANSI code page the narrow calls named no folder: the help page came
@@ -70,16 +57,13 @@ test_a_profile_folder_named_in_cjk_holds_the_notes() {
     data=$(appdata_dir "笔记")
     LC_ALL=C.UTF-8 start_note "$data"
     keys x
-    sleep_ms 100
-    [ -f "$data/_vintu_.dat" ] || fail "no data file in the folder 笔记"
-    expect_eq "$(bytes_at "$data/_vintu_.dat" 356 1)" x "typed byte in the file"
+    expect_soon 2 x "typed byte in the file in the folder 笔记" bytes_at "$data/_vintu_.dat" 356 1
     end_note
-    expect_eq "$(record_text "$data/_vintu_.dat" 0)" "$CENTRE_X $CENTRE_Y 1" "header"
+    expect_eq "$(record_numbers "$data/_vintu_.dat" 0)" "$CENTRE_X $CENTRE_Y 1" "header"
     LC_ALL=C.UTF-8 start_note "$data"
     keys y
-    sleep_ms 100
+    expect_soon 2 xy "typed after the restart" bytes_at "$data/_vintu_.dat" 356 2
     end_note
-    expect_eq "$(bytes_at "$data/_vintu_.dat" 356 2)" xy "typed after the restart"
 }
 
 # The runtime's 32-bit ftell read a file over 2 GiB as empty: it counted as new and page 1 was
@@ -97,10 +81,10 @@ test_a_data_file_over_2_gib_keeps_its_header_and_page_one() {
     size=$(stat -c %s "$file")
     start_note "$data"
     keys x
-    sleep_ms 100
+    expect_soon 2 x "typed on page 1" bytes_at "$file" 48 1
     end_note
     expect_eq "$(stat -c %s "$file")" "$size" "file size"
-    expect_eq "$(record_text "$file" 0)" "$CENTRE_X $CENTRE_Y 1" "header"
+    expect_eq "$(record_numbers "$file" 0)" "$CENTRE_X $CENTRE_Y 1" "header"
     expect_eq "$(bytes_at "$file" 48 24)" "xage one                " "page 1's first line"
-    expect_eq "$(record_text "$file" 24)" "4 2" "page 1's cursor record"
+    expect_eq "$(record_numbers "$file" 24)" "4 2" "page 1's cursor record"
 }

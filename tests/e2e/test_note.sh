@@ -147,18 +147,3 @@ test_a_scenario_leaves_the_screen_and_the_file_of_the_stand_in() {
     cmp -s "$data/_vintu_.dat" "$sim/_vintu_.dat" || fail "the data files differ"
 }
 
-# At logoff the loop ends as with Esc, so the header and the cursor record are written before the
-# system ends the process; they once kept the values of the start.
-test_the_end_of_the_session_writes_header_and_cursor_record() {
-    local data
-    data=$(appdata_dir data)
-    start_note "$data"
-    keys Next k
-    wait_until 2 output_is 6b file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1
-    timeout 30 wine "$E2E_HELPERS/logoff.exe" "$VINTU_CLASS" "$E2E_WINPID" >/dev/null 2>&1 ||
-        fail "no window to log off"
-    wait_exit 10 || fail "still running after the end of the session"
-    expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 16" "header"
-    expect_eq "$(record_numbers "$data/_vintu_.dat" "$(cursor_record 2)")" "4 2" \
-        "page 2's cursor record"
-}

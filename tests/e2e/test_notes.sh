@@ -73,7 +73,7 @@ test_import_then_start_shows_the_imported_pages() {
     sim_screen "$data" "$E2E_CASE_DIR/idle.txt" "$E2E_CASE_DIR/expected1.ppm"
     sim_screen "$data" "$E2E_CASE_DIR/next.txt" "$E2E_CASE_DIR/expected2.ppm"
     start_note "$data"
-    expect_eq "$WIN_X $WIN_Y" "400 256" "the place written by the import"
+    expect_eq "$WIN_X $WIN_Y" "$CENTRE_X $CENTRE_Y" "the place written by the import"
     expect_window_shows "$E2E_CASE_DIR/expected1.ppm" "imported page 1"
     keys Next
     expect_window_shows "$E2E_CASE_DIR/expected2.ppm" "imported page 2"
@@ -146,12 +146,14 @@ test_a_kill_during_the_start_leaves_file_and_backup_whole() {
 }
 
 test_the_release_zip_is_reproducible_and_its_programs_run() {
-    local zip1=$E2E_CASE_DIR/one/vintu-1.06-win64.zip zip2=$E2E_CASE_DIR/two/vintu-1.06-win64.zip
+    local name
+    name=$(cat "$E2E_WIN/dist-name.txt") || fail "the build names no zip"
+    local zip1=$E2E_CASE_DIR/one/$name zip2=$E2E_CASE_DIR/two/$name
     "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip1" >/dev/null || fail "no zip"
     sleep 1   # a second zip a second later: no clock may reach the bytes
     "$ROOT/tools/make_dist.sh" "$E2E_WIN" "$zip2" >/dev/null || fail "no second zip"
     cmp -s "$zip1" "$zip2" || fail "two zips of the same build differ"
-    (cd "$(dirname "$zip1")" && sha256sum -c --quiet vintu-1.06-win64.zip.sha256) ||
+    (cd "$(dirname "$zip1")" && sha256sum -c --quiet "$name.sha256") ||
         fail "the checksum does not match"
     local unpacked=$E2E_CASE_DIR/unpacked
     mkdir -p "$unpacked"

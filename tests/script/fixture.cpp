@@ -66,11 +66,13 @@ std::vector<Step> steps(const std::vector<std::string>& lines) {
     return result;
 }
 
-std::vector<Step> scenario(const std::string& name) {
+std::vector<Step> scenario(const std::string& name, int times) {
     std::ifstream in(std::string(VINTU_SCENARIO_DIR) + "/" + name, std::ios::binary);
     auto result = in ? parseScript(in) : std::nullopt;
     if (!result) throw std::invalid_argument("no scenario " + name);
-    return *result;
+    std::vector<Step> all;
+    for (int i = 0; i < times; ++i) all.insert(all.end(), result->begin(), result->end());
+    return all;
 }
 
 std::string recordLine(std::initializer_list<int> numbers) { return recordText(numbers) + "\r\n"; }
@@ -130,6 +132,13 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
     std::vector<std::string> lines;
     for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
     return lines;
+}
+
+int openNoteWindow(int flags) { return openWindow(WindowWidth, WindowHeight, 32, 0, flags, 0); }
+
+int freshNoteWindow(int flags) {
+    sim::reset();
+    return openNoteWindow(flags);
 }
 
 }  // namespace script

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/window.h"
+#include "records/note_look.h"
 #include "tests/script/script.h"
 
 namespace script {
@@ -41,8 +43,8 @@ Colour cellBackground(int col, int row);
 
 // Script lines as steps; a line that is not in the format fails the calling test.
 std::vector<Step> steps(std::initializer_list<std::string> lines);
-// The steps of a file in tests/scenarios.
-std::vector<Step> scenario(const std::string& name);
+// The steps of a file in tests/scenarios, `times` times one after another.
+std::vector<Step> scenario(const std::string& name, int times = 1);
 
 // The 22-character text and line end of a header or cursor record.
 std::string recordLine(std::initializer_list<int> numbers);
@@ -62,6 +64,18 @@ Place windowSize();
 // The place a data file's header holds, and a header text written over its first 22 bytes.
 Place headerPlaceIn(const std::string& noteFile);
 void setHeaderPlaceIn(const std::string& noteFile, const std::string& text);
+
+// The top-left corner of the note's window centred on the stand-in's one 1024 x 768 monitor:
+// where every open on a fresh stand-in puts it.
+constexpr int CentreX = (1024 - WindowWidth) / 2;   // 400
+constexpr int CentreY = (768 - WindowHeight) / 2;   // 256
+constexpr Place Centre{CentreX, CentreY};
+
+// The note's window on the stand-in as it is: its own size, 32 bits deep, MaskShaped unless
+// told; openWindow's result, 0 when it opened.
+int openNoteWindow(int flags = MaskShaped);
+// The same on a fresh stand-in (sim::reset): one monitor, the pointer at its centre.
+int freshNoteWindow(int flags = MaskShaped);
 
 // One step of `passes` passes with no input.
 std::vector<Step> idle(int passes);

@@ -6,12 +6,12 @@
 
 #include "app/main_loop.h"
 #include "display/sim/sim.h"
+#include "display/window.h"
 
 namespace script {
 
 namespace {
 
-constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys, as keyState reports them
 constexpr int PassEndPause = 5;              // the pause that ends every pass
 constexpr int PassesToEnd = 50;              // after Esc the note must be gone by then
 
@@ -113,8 +113,8 @@ private:
 
     // Shift and Ctrl stay held through the pass that handles the key.
     void pressChord(const Step& step) {
-        sim::holdVirtualKey(ShiftKey, shift_ = step.shift);
-        sim::holdVirtualKey(CtrlKey, ctrl_ = step.ctrl);
+        sim::holdVirtualKey(vk::Shift, shift_ = step.shift);
+        sim::holdVirtualKey(vk::Control, ctrl_ = step.ctrl);
         if (!sim::pressKey(step.key, step.shift, step.ctrl) && outcome_.unknownKey.empty())
             outcome_.unknownKey = step.key;
     }
@@ -134,8 +134,8 @@ private:
     }
 
     void releaseHeld() {
-        if (shift_) sim::holdVirtualKey(ShiftKey, shift_ = false);
-        if (ctrl_) sim::holdVirtualKey(CtrlKey, ctrl_ = false);
+        if (shift_) sim::holdVirtualKey(vk::Shift, shift_ = false);
+        if (ctrl_) sim::holdVirtualKey(vk::Control, ctrl_ = false);
         if (button_) sim::releaseButton(button_), button_ = 0;
         if (escapeHeldFor_ > 0 && --escapeHeldFor_ == 0) sim::holdKey("Escape", false);
     }

@@ -21,7 +21,8 @@ class Loop : public testing::Test {
 protected:
     void SetUp() override { writeFreshFile(); }
     void writeFreshFile() {
-        writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, {"abcdef"}));
+        writeFileBytes(dir.noteFile(),
+                       recordLine({CentreX, CentreY, 1}) + pageBytes(3, 2, {"abcdef"}));
     }
     Outcome run(const std::vector<Step>& s, RunOptions options = {}) {
         options.appdata = dir.path();
@@ -75,7 +76,8 @@ TEST_F(Loop, TheMiddleButtonEndsAtOnceWithoutThePassSave) {
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(out.endedEarly);
     EXPECT_EQ(page1Line1(), "abcdef                  ");   // the x was shown, never saved
-    EXPECT_EQ(fileBytes(dir.noteFile()).substr(0, 48), recordLine({400, 256, 1}) + recordLine({4, 2}));
+    EXPECT_EQ(fileBytes(dir.noteFile()).substr(0, 48),
+              recordLine({CentreX, CentreY, 1}) + recordLine({4, 2}));
 }
 
 TEST_F(Loop, TheMiddleButtonWinsOverAReopen) {
@@ -127,7 +129,7 @@ TEST_F(Loop, TheEndOfTheSessionWritesHeaderAndCursorRecord) {
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(out.endedEarly);
     const std::string bytes = fileBytes(dir.noteFile());
-    EXPECT_EQ(bytes.substr(0, 24), recordLine({400, 256, 16}));
+    EXPECT_EQ(bytes.substr(0, 24), recordLine({CentreX, CentreY, 16}));
     EXPECT_EQ(bytes.substr(384, 26), recordLine({4, 2}) + "k ");
 }
 

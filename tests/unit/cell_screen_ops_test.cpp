@@ -7,10 +7,10 @@
 #include "display/cell_screen.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 TEST(ScreenOps, StartOrderOnANewWindow) {
-    sim::reset();
-    ASSERT_EQ(openWindow(224, 256, 32, 0, 16, 0), 0);
+    ASSERT_EQ(script::freshNoteWindow(), 0);
     EXPECT_EQ(cellChar(28, 32), 32);
     EXPECT_EQ(cellColour(28, 32), 0xFF000000u);
 
@@ -53,8 +53,7 @@ TEST(StandInWindow, BadArgumentsKeepTheOpenWindow) {
     for (const auto& b : bad) {
         SCOPED_TRACE(std::to_string(b[0]) + "x" + std::to_string(b[1]) + "x" +
                      std::to_string(b[2]));
-        sim::reset();
-        ASSERT_EQ(openWindow(224, 256, 32, 0, 16, 0), 0);
+        ASSERT_EQ(script::freshNoteWindow(), 0);
         setTextGrid(28, 16);
         printText("kept", false);
         moveWindowTo(100, 120);
@@ -77,21 +76,21 @@ TEST(StandInWindow, CentredOnTheMonitorNearestThePointer) {
         int pointerX, pointerY;
         int x, y;   // where the 224 x 256 window opens
     } cases[] = {
-        {512, 384, 400, 256},      // on the left monitor
-        {1500, 100, 1424, 256},    // on the right one
-        {1023, 767, 400, 256},     // the left monitor's last pixel
-        {1024, 0, 1424, 256},      // the right monitor's first
-        {3000, 384, 1424, 256},    // right of both
-        {-50, 900, 400, 256},      // left of and below both
-        {1030, -5000, 1424, 256},  // far above, nearer the right one
-        {1020, 1000, 400, 256},    // below, nearer the left one
+        {512, 384, script::CentreX, script::CentreY},          // on the left monitor
+        {1500, 100, 1024 + script::CentreX, script::CentreY},  // on the right one
+        {1023, 767, script::CentreX, script::CentreY},  // the left monitor's last pixel
+        {1024, 0, 1024 + script::CentreX, script::CentreY},  // the right monitor's first
+        {3000, 384, 1024 + script::CentreX, script::CentreY},  // right of both
+        {-50, 900, script::CentreX, script::CentreY},   // left of and below both
+        {1030, -5000, 1024 + script::CentreX, script::CentreY},  // far above, nearer the right one
+        {1020, 1000, script::CentreX, script::CentreY},  // below, nearer the left one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointerX) + "," + std::to_string(c.pointerY));
         sim::reset();
         sim::setMonitors({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
         sim::setPointer(c.pointerX, c.pointerY);
-        ASSERT_EQ(openWindow(224, 256, 32, 0, 16, 0), 0);
+        ASSERT_EQ(script::openNoteWindow(), 0);
         int x = 0, y = 0;
         readWindowPos(x, y);
         EXPECT_EQ(x, c.x);

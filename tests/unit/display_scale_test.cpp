@@ -127,6 +127,7 @@ TEST(DisplayScale, EnlargingAtScale1CopiesThePixels) {
     EXPECT_EQ(shown, note);
 }
 
+using script::Centre;
 using script::idle;
 using script::Place;
 using script::windowPlace;
@@ -139,8 +140,8 @@ struct OpenCase {
 };
 
 const OpenCase openCases[] = {
-    {96, 1, {224, 256}, {400, 256}},
-    {120, 1, {224, 256}, {400, 256}},
+    {96, 1, {224, 256}, Centre},
+    {120, 1, {224, 256}, Centre},
     {144, 2, {448, 512}, {288, 128}},
     {192, 2, {448, 512}, {288, 128}},
     {288, 3, {672, 768}, {176, 0}},
@@ -150,7 +151,7 @@ TEST(ScaledWindow, OpensAtItsMonitorsScaleCentredAtTheScaledSize) {
     for (const OpenCase& c : openCases) {
         sim::reset();
         sim::setMonitorDpi(0, c.dpi);
-        ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+        ASSERT_EQ(script::openNoteWindow(), 0);
         EXPECT_EQ(sim::windowScale(), c.scale) << c.dpi;
         EXPECT_EQ(windowSize(), c.size) << c.dpi;
         EXPECT_EQ(windowPlace(), c.place) << c.dpi;
@@ -164,13 +165,13 @@ TEST(ScaledWindow, TakesTheScaleOfTheMonitorUnderThePointer) {
     sim::setMonitors({{0, 0, 1024, 768}, {1024, 0, 2048, 768}});
     sim::setMonitorDpi(1, 192);
     sim::setPointer(1500, 300);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     EXPECT_EQ(sim::windowScale(), 2);
     EXPECT_EQ(windowPlace(), (Place{1024 + 288, 128}));
     sim::setPointer(500, 300);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     EXPECT_EQ(sim::windowScale(), 1);
-    EXPECT_EQ(windowPlace(), (Place{400, 256}));
+    EXPECT_EQ(windowPlace(), Centre);
 }
 
 // A window at scale 2 at (288, 128), the pointer already inside it.
@@ -179,7 +180,7 @@ protected:
     void SetUp() override {
         sim::reset();
         sim::setMonitorDpi(0, 192);
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::openNoteWindow();
         sim::windowPos(left, top);
         sim::movePointer(left + 100, top + 100);
         sim::movePointer(left + 101, top + 100);
@@ -259,9 +260,9 @@ struct SavedCase {
 // At (-300, 100) the note's 224 pixels end left of the monitor, its 448 at scale 2 do not.
 const SavedCase savedCases[] = {
     {"-300 100 1", 192, {-300, 100}},
-    {"-300 100 1", 96, {400, 256}},
+    {"-300 100 1", 96, Centre},
     {"100 -400 1", 192, {100, -400}},
-    {"100 -400 1", 96, {400, 256}},
+    {"100 -400 1", 96, Centre},
     {"3000 2000 1", 192, CentreAt2},
 };
 
@@ -322,7 +323,7 @@ TEST(ScaledWindow, DpiChangeTakesOnlyAScaleThatIsAllowedAndFits) {
 TEST(ScaledWindow, DpiChangeBackTo96GivesTheNotesOwnSize) {
     sim::reset();
     sim::setMonitorDpi(0, 288);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     sim::changeDpi(96, sim::Rect{10, 20, 234, 276});
     EXPECT_EQ(sim::windowScale(), 1);
     EXPECT_EQ(windowPlace(), (Place{10, 20}));

@@ -11,6 +11,7 @@
 #include "display/key_tables.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ std::vector<WindowEvent> drainEvents() {
 class Keys : public ::testing::Test {
 protected:
     void SetUp() override {
-        sim::reset();
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::freshNoteWindow();
     }
 };
 
@@ -181,7 +181,7 @@ TEST_F(Keys, AltEnterIsAnOrdinaryKeyWithoutNoFullScreenSwitch) {
     };
     for (Case c : {Case{Frameless, 2}, Case{NoFullScreenSwitch, 0}, Case{MaskShaped, 0}}) {
         SCOPED_TRACE(c.flags);
-        openWindow(224, 256, 32, 0, c.flags, 0);
+        script::openNoteWindow(c.flags);
         sim::holdVirtualKey(vk::Menu, true);
         ASSERT_TRUE(sim::pressKey("Return", false, false));
         sim::holdVirtualKey(vk::Menu, false);
@@ -247,7 +247,7 @@ TEST_F(Keys, BufferKeepsTheNewestFifteenInOrder) {
 
 TEST_F(Keys, BufferOutlivesTheWindow) {
     sim::pressKey("q", false, false);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     EXPECT_EQ(drainKeys(), std::vector<KeyString>{"q"});
 }
 

@@ -1,6 +1,8 @@
 // The mouse state, the pointer and button events, activation changes and the event queue.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "display/input_messages.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -31,12 +34,11 @@ std::vector<int> eventTypes() {
     return types;
 }
 
-// A window at (400, 256) on the 1024 x 768 monitor, its entry already reported.
+// A window centred on the 1024 x 768 monitor, its entry already reported.
 class Pointer : public ::testing::Test {
 protected:
     void SetUp() override {
-        sim::reset();
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::freshNoteWindow();
         sim::windowPos(left, top);
         sim::movePointer(left + 10, top + 20);
         sim::movePointer(left + 11, top + 20);
@@ -119,7 +121,7 @@ TEST_F(Pointer, EntryIsReportedInsteadOfTheFirstMoveAndLeavingAfterIt) {
 }
 
 TEST_F(Pointer, FirstMoveAfterAnOpenOnlyRemembers) {
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     sim::setActive(false, false);
     sim::movePointer(left + 30, top + 30);   // inactive: remembered, nothing queued
     sim::setActive(true, false);
@@ -194,24 +196,59 @@ TEST_F(Pointer, ActivationChangesQueueFocusAndClearButtonsAndHeldKeys) {
     EXPECT_EQ(eventTypes(), std::vector<int>{FocusInEvent});   // the pointer is outside
 }
 
-TEST_F(Pointer, OpenResetsButtonsWheelAndQueueButKeepsThePosition) {
+// active  minimized  counts as active  focus event
+struct ActivationCase {
+    bool active, minimized, countsActive;
+    std::int32_t focusEvent;
+};
+
+const ActivationCase activationCases[] = {
+    {true, false, true, FocusInEvent},
+    {true, true, false, 0},   // activated while minimized: no focus yet
+    {false, false, false, FocusOutEvent},
+    {false, true, false, FocusOutEvent},
+};
+
+// The activation rule in one place: the input layer alone decides whether the window counts
+// as active, from the message's two facts.
+TEST(Activation, CountsOnlyWhenNotMinimized) {
+    for (const ActivationCase& c : activationCases) {
+        SCOPED_TRACE(std::to_string(c.active) + " " + std::to_string(c.minimized));
+        ASSERT_EQ(script::freshNoteWindow(), 0);
+        activationChanged(c.active, c.minimized);
+        EXPECT_EQ(displayState().input.active, c.countsActive);
+        WindowEvent e{};
+        bool queued = nextEvent(&e);
+        EXPECT_EQ(queued, c.focusEvent != 0);
+        if (queued) {
+            EXPECT_EQ(e.type, c.focusEvent);
+        }
+    }
+}
+
+// An open starts the window's input afresh: active, no buttons, no wheel, no events; the key
+// ring, the horizontal wheel and the pointer's place stay.
+TEST_F(Pointer, OpenResetsButtonsWheelAndQueueButKeepsKeysAndThePosition) {
     sim::pressButton(1);
     sim::turnWheel(1, false);
     sim::turnWheel(1, true);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    InputState& in = displayState().input;
+    in.active = false;
+    storeKey('a');
+    script::openNoteWindow();
     EXPECT_FALSE(nextEvent(nullptr));
-    const MouseState& m = displayState().input.mouse;
-    EXPECT_EQ(m.buttons, 0);
-    EXPECT_EQ(m.wheel, 0);
-    EXPECT_EQ(m.hwheel, 1);
-    EXPECT_EQ(m.x, 11);
-    EXPECT_TRUE(m.firstMove);
-    EXPECT_TRUE(m.tracked);
+    EXPECT_TRUE(in.active);
+    EXPECT_EQ(in.mouse.buttons, 0);
+    EXPECT_EQ(in.mouse.wheel, 0);
+    EXPECT_EQ(in.mouse.hwheel, 1);
+    EXPECT_EQ(in.mouse.x, 11);
+    EXPECT_TRUE(in.mouse.firstMove);
+    EXPECT_TRUE(in.mouse.tracked);
+    EXPECT_EQ(pollKey(), "a");
 }
 
 TEST(EventQueue, HoldsTheNewest127) {
-    sim::reset();
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::freshNoteWindow();
     for (int i = 0; i < 128; ++i) queueEvent(WindowEvent{WheelEvent, i, 0, 0, 0});
     EXPECT_TRUE(nextEvent(nullptr));
     std::vector<int> seen;

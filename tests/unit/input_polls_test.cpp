@@ -8,14 +8,14 @@
 #include "display/input_messages.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
 class Polls : public ::testing::Test {
 protected:
     void SetUp() override {
-        sim::reset();
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::freshNoteWindow();
         sim::onPause([this](int ms) {
             pauses.push_back(ms);
             if (static_cast<int>(pauses.size()) == keyAtPause) storeKey('k');
@@ -117,6 +117,7 @@ TEST_F(Polls, ScanCodesOutsideTheTableAreNeverHeld) {
 }
 
 TEST_F(Polls, EscReadsAsHeldOnceTheSessionEnds) {
+    EXPECT_FALSE(isKeyHeld(1));
     sim::endSession();
     EXPECT_TRUE(isKeyHeld(1));
     EXPECT_FALSE(isKeyHeld(57));

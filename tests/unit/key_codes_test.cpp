@@ -1,57 +1,54 @@
-// The note's named key codes are the key strings that the keys give: each name pressed on the
-// stand-in's keyboard, through the real input code.
+// The note's named key codes are the codes that the input layer's key tables give those keys.
+// That the keyboard's messages come out as the tables' codes is input_keys_test's part; here
+// only the names are held to the tables, so a name that drifts from its key fails.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "app/key_codes.h"
-#include "display/input.h"
-#include "display/sim/sim.h"
-#include "display/window.h"
+#include "display/key_tables.h"
 
 namespace {
 
-KeyString twoByte(unsigned char code) { return KeyString{char(0xFF), static_cast<char>(code)}; }
-KeyString oneByte(char code) { return KeyString(1, code); }
+// The row of a key of the separate navigation block, by its scan code.
+const BiosKeyRow& navigation(int scanCode) {
+    for (const NavigationKeyRow& row : navigationKeys)
+        if (row.scanCode == scanCode) return row.codes;
+    ADD_FAILURE() << "no navigation key " << scanCode;
+    return biosKeys[0];
+}
+
+constexpr int ext(unsigned char code) { return code << 8; }   // as the tables hold it
 
 struct NamedKey {
-    const char* key;   // as xdotool names it
-    bool ctrl;
-    KeyString string;
+    const char* key;
+    int tableCode;   // the tables' code for the key
+    int named;       // the note's name for it, in the tables' form
 };
 
 const NamedKey namedKeys[] = {
-    {"F1", false, twoByte(key::F1)},
-    {"F2", false, twoByte(key::F2)},
-    {"F3", false, twoByte(key::F3)},
-    {"F12", false, twoByte(key::F12)},
-    {"Insert", false, twoByte(key::Insert)},
-    {"Insert", true, twoByte(key::CtrlInsert)},
-    {"Home", false, twoByte(key::Home)},
-    {"Prior", false, twoByte(key::PageUp)},
-    {"Next", false, twoByte(key::PageDown)},
-    {"Up", false, twoByte(key::Up)},
-    {"Down", false, twoByte(key::Down)},
-    {"Left", false, twoByte(key::Left)},
-    {"Right", false, twoByte(key::Right)},
-    {"Left", true, twoByte(key::CtrlLeft)},
-    {"Right", true, twoByte(key::CtrlRight)},
-    {"c", true, oneByte(key::CtrlC)},
-    {"v", true, oneByte(key::CtrlV)},
-    {"BackSpace", false, oneByte(key::Backspace)},
-    {"Return", false, oneByte(key::Enter)},
-    {"Escape", false, oneByte(key::Esc)},
+    {"F1", biosKeys[59].plain, ext(key::F1)},
+    {"F2", biosKeys[60].plain, ext(key::F2)},
+    {"F3", biosKeys[61].plain, ext(key::F3)},
+    {"F12", biosKeys[88].plain, ext(key::F12)},
+    {"Insert", navigation(82).plain, ext(key::Insert)},
+    {"Ctrl+Insert", navigation(82).ctrl, ext(key::CtrlInsert)},
+    {"Home", navigation(71).plain, ext(key::Home)},
+    {"Page Up", navigation(73).plain, ext(key::PageUp)},
+    {"Page Down", navigation(81).plain, ext(key::PageDown)},
+    {"Up", navigation(72).plain, ext(key::Up)},
+    {"Down", navigation(80).plain, ext(key::Down)},
+    {"Left", navigation(75).plain, ext(key::Left)},
+    {"Right", navigation(77).plain, ext(key::Right)},
+    {"Ctrl+Left", navigation(75).ctrl, ext(key::CtrlLeft)},
+    {"Ctrl+Right", navigation(77).ctrl, ext(key::CtrlRight)},
+    {"Ctrl+C", biosKeys[46].ctrl, key::CtrlC},
+    {"Ctrl+V", biosKeys[47].ctrl, key::CtrlV},
+    {"Backspace", biosKeys[14].plain, key::Backspace},
+    {"Enter", biosKeys[28].plain, key::Enter},
+    {"Esc", biosKeys[1].plain, key::Esc},
 };
 
-TEST(KeyCodes, AreTheKeyStringsTheKeysGive) {
-    sim::reset();
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
-    for (const NamedKey& k : namedKeys) {
-        SCOPED_TRACE(std::string(k.key) + (k.ctrl ? " +Ctrl" : ""));
-        ASSERT_TRUE(sim::pressKey(k.key, false, k.ctrl));
-        EXPECT_EQ(pollKey(), k.string);
-        EXPECT_EQ(pollKey(), "");
-    }
+TEST(KeyCodes, AreTheCodesTheKeyTablesGiveTheKeys) {
+    for (const NamedKey& k : namedKeys) EXPECT_EQ(k.named, k.tableCode) << k.key;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
         return play(s, options);
     }
 
-    const std::string file = recordLine({400, 256, 1}) + pageBytes(5, 3, {"", "hello"});
+    const std::string file = recordLine({CentreX, CentreY, 1}) + pageBytes(5, 3, {"", "hello"});
     TempFolder dir;
 };
 

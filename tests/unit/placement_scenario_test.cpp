@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <ostream>
 #include <string>
 
 #include "display/sim/sim.h"
@@ -14,48 +12,29 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<script::Step> scenario(const std::string& name, int times = 1) {
-    std::vector<script::Step> all;
-    for (int i = 0; i < times; ++i) {
-        std::ifstream in(std::string(VINTU_SCENARIO_DIR) + "/" + name);
-        auto steps = script::parseScript(in);
-        EXPECT_TRUE(steps.has_value()) << name;
-        if (steps) all.insert(all.end(), steps->begin(), steps->end());
-    }
-    return all;
-}
-
+using script::Centre;
 using script::idle;
 using script::Place;
+using script::scenario;
 using script::windowPlace;
-
-constexpr Place Centre{400, 256};
 
 class PlacementScenario : public ::testing::Test {
 protected:
-    fs::path folder;
+    script::TempFolder folder;
     script::RunOptions run;
     int flagsAtEnd = 0, opensAtEnd = 0;
     Place placeAtEnd{};
 
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vintu-place-" + std::string(::testing::UnitTest::GetInstance()
-                                                   ->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        run.appdata = folder.string();
+        run.appdata = folder.path();
         run.whenDone = [this] {
             flagsAtEnd = sim::windowFlags();
             opensAtEnd = sim::openCount();
             placeAtEnd = windowPlace();
         };
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    std::string noteFile() const { return (folder / "_vintu_.dat").string(); }
+    std::string noteFile() const { return folder.noteFile(); }
     void setHeaderPlace(const std::string& text) { script::setHeaderPlaceIn(noteFile(), text); }
     Place headerPlace() const { return script::headerPlaceIn(noteFile()); }
 };
@@ -68,7 +47,7 @@ struct ToggleRun {
 
 TEST_F(PlacementScenario, EachRightClickSwitchesTheStackingExactlyOnce) {
     for (ToggleRun r : {ToggleRun{1, true, 2}, ToggleRun{2, false, 3}}) {
-        fs::remove_all(folder / "_vintu_.dat");
+        std::filesystem::remove(noteFile());
         script::Outcome outcome = script::play(scenario("place_right_click.txt", r.clicks), run);
         EXPECT_EQ(outcome.exitCode, 0);
         EXPECT_EQ((flagsAtEnd & StayOnTop) != 0, r.onTop) << r.clicks << " clicks";

@@ -10,6 +10,7 @@
 #include "display/input_messages.h"
 #include "display/platform.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ const RestoreCase restoreCases[] = {
     {"OnlyTheOtherCornerStaysCentred", primary, -200, -240, 400, 256},
     {"ThinStripOnEachOfTwoMonitorsStaysCentred", twoSideBySide, 912, 738, 400, 256},
     {"OnTheSecondMonitor", twoSideBySide, 1500, 300, 1500, 300},
-    {"MonitorGoneStaysCentred", primary, 1500, 300, 400, 256},
-    {"JustPastTheLeftEdge", primary, -224, 100, 400, 256},
-    {"JustBelowTheBottom", primary, 10, 768, 400, 256},
+    {"MonitorGoneStaysCentred", primary, 1500, 300, script::CentreX, script::CentreY},
+    {"JustPastTheLeftEdge", primary, -224, 100, script::CentreX, script::CentreY},
+    {"JustBelowTheBottom", primary, 10, 768, script::CentreX, script::CentreY},
 };
 
 class RestorePlace : public ::testing::TestWithParam<RestoreCase> {};
@@ -121,7 +122,7 @@ TEST_P(RestorePlace, UsesTheSavedPlaceOnlyWhereAMonitorShowsIt) {
     sim::reset();
     sim::setMonitors(c.monitors);
     sim::setPointer(512, 384);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    script::openNoteWindow();
     AppState s;
     s.winX = c.savedX;
     s.winY = c.savedY;
@@ -180,8 +181,7 @@ protected:
     int openX = 0, openY = 0;
 
     void SetUp() override {
-        sim::reset();
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::freshNoteWindow();
         readWindowPos(openX, openY);
     }
 };

@@ -78,7 +78,8 @@ TEST(ScriptEscape, HoldsTheModifiersOfItsLine) {
                          EscapeCase{"ctrl+Escape", ShiftMarkColour}}) {
         SCOPED_TRACE(c.line);
         TempFolder dir;
-        writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, {"abc"}));
+        writeFileBytes(dir.noteFile(),
+                       recordLine({CentreX, CentreY, 1}) + pageBytes(3, 2, {"abc"}));
         Outcome out = play(steps({"shift+Right", c.line}), {.appdata = dir.path()});
         EXPECT_EQ(out.exitCode, 0);
         EXPECT_EQ(cellBackground(3, 2), c.marked);

@@ -2,54 +2,32 @@
 // end-to-end tests play the same scenario files to the real window.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "display/sim/sim.h"
+#include "tests/script/fixture.h"
 #include "tests/script/script.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::vector<script::Step> scenario(const std::string& name) {
-    std::ifstream in(std::string(VINTU_SCENARIO_DIR) + "/" + name);
-    auto steps = script::parseScript(in);
-    EXPECT_TRUE(steps.has_value()) << name;
-    return steps.value_or(std::vector<script::Step>{});
-}
-
 // A fresh data folder per test, so every run starts with the help page.
 class SelectionScenario : public ::testing::Test {
 protected:
-    fs::path folder;
-
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vintu-select-" + std::string(::testing::UnitTest::GetInstance()
-                                                    ->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    script::TempFolder folder;
 
     script::Outcome play(const std::string& name, std::optional<std::string> clipboard = {}) {
         script::RunOptions run;
-        run.appdata = folder.string();
+        run.appdata = folder.path();
         run.clipboard = clipboard;
         run.whenDone = [this] { cells = script::cellsText(); };
-        script::Outcome outcome = script::play(scenario(name), run);
+        script::Outcome outcome = script::play(script::scenario(name), run);
         EXPECT_EQ(outcome.unknownKey, "");
         return outcome;
     }
 
-    std::string dataFile() const {
-        std::ifstream in(folder / "_vintu_.dat", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string dataFile() const { return script::fileBytes(folder.noteFile()); }
 
     // The page line of row `row` (2 to 15) of page 1 as saved.
     std::string savedRow(int row) const { return dataFile().substr(row * 24, 24); }

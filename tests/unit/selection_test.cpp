@@ -12,6 +12,7 @@
 #include "app/typing.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ struct Modifiers {
     bool shift = false, ctrl = false;
 };
 
-constexpr int ShiftKey = 16, CtrlKey = 17;   // virtual keys
-
 // A note as the window sequence leaves it: blank paper, "hallo wereld" on the first line, the
 // caret drawn on its first letter.
 class Selection : public ::testing::Test {
@@ -49,8 +48,7 @@ protected:
     AppState s;
 
     void SetUp() override {
-        sim::reset();
-        openWindow(224, 256, 32, 0, MaskShaped, 0);
+        script::freshNoteWindow();
         setTextGrid(ScreenCols, ScreenRows);
         setColour(TextColour, PaperColour);
         for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);
@@ -69,12 +67,12 @@ protected:
     // that handles it.
     void press(const std::string& key, Modifiers held, int times = 1) {
         for (int i = 0; i < times; ++i) {
-            sim::holdVirtualKey(ShiftKey, held.shift);
-            sim::holdVirtualKey(CtrlKey, held.ctrl);
+            sim::holdVirtualKey(vk::Shift, held.shift);
+            sim::holdVirtualKey(vk::Control, held.ctrl);
             ASSERT_TRUE(sim::pressKey(key, held.shift, held.ctrl)) << key;
             pollPass(s);
-            sim::holdVirtualKey(ShiftKey, false);
-            sim::holdVirtualKey(CtrlKey, false);
+            sim::holdVirtualKey(vk::Shift, false);
+            sim::holdVirtualKey(vk::Control, false);
         }
     }
 };

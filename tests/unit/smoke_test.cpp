@@ -2,10 +2,10 @@
 
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/fixture.h"
 
 TEST(StandIn, OpensCentredWindow) {
-    sim::reset();
-    EXPECT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
+    EXPECT_EQ(script::freshNoteWindow(), 0);
     int x = 0, y = 0;
     readWindowPos(x, y);
     EXPECT_EQ(x, (1024 - 224) >> 1);

@@ -35,7 +35,7 @@ Colour foregroundAt(int col, int row) { return sim::screen()->cellForeground(col
 
 // A file of `pages` pages showing page `shown`.
 void writePages(const TempFolder& dir, int pages, int shown) {
-    std::string bytes = recordLine({400, 256, 15 * shown - 14});
+    std::string bytes = recordLine({CentreX, CentreY, 15 * shown - 14});
     for (int k = 1; k <= pages; ++k) bytes += pageBytes(3, 2, {"page " + std::to_string(k)});
     writeFileBytes(dir.noteFile(), bytes);
 }
@@ -46,6 +46,13 @@ TEST(HelpPage, ANewFileShowsItWithTheCaretBeforeEsc) {
     for (int row = 1; row <= 16; ++row) EXPECT_EQ(screenRow(row), HelpRows[row - 1]) << "row " << row;
     EXPECT_EQ(cellBackground(23, 14), TextColour);
     EXPECT_EQ(foregroundAt(23, 14), PaperColour);
+}
+
+// The help page is a fixed text: a version set in the build and not written into it fails here.
+TEST(HelpPage, NamesTheVersionOfTheBuild) {
+    TempFolder dir;
+    play({}, {.appdata = dir.path()});
+    EXPECT_EQ(screenRow(2), pageRow("Vintu v" VINTU_PRODUCT_VERSION " Notitieblok."));
 }
 
 TEST(HelpPage, TypingOnTheCaretReplacesTheByteBeforeEsc) {

@@ -33,7 +33,8 @@ class TypingTest : public testing::TestWithParam<TypingCase> {};
 TEST_P(TypingTest, MovesTheCaretAndChangesTheCells) {
     const TypingCase& c = GetParam();
     TempFolder dir;
-    writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(c.col, c.row, Lines));
+    writeFileBytes(dir.noteFile(),
+                   recordLine({CentreX, CentreY, 1}) + pageBytes(c.col, c.row, Lines));
     Outcome out = play(steps(c.script), {.appdata = dir.path()});
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_FALSE(out.endedEarly);
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Undo, KeepsTheLast256OverwrittenCharacters) {
     TempFolder dir;
     std::vector<std::string> page(14, "abcdefghijklmnopqrstuvwx");
-    writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, page));
+    writeFileBytes(dir.noteFile(), recordLine({CentreX, CentreY, 1}) + pageBytes(3, 2, page));
     play(steps(joined({repeated("text .", 257), repeated("F12", 257)})), {.appdata = dir.path()});
     EXPECT_EQ(screenRow(2), "  .bcdefghijklmnopqrstuvwx  ");
     EXPECT_EQ(screenRow(12), "  abcdefghijklmnopqrstuvwx  ");
@@ -92,7 +93,7 @@ TEST(Undo, KeepsTheLast256OverwrittenCharacters) {
 
 TEST(Escape, TypesNothingAndEndsTheNote) {
     TempFolder dir;
-    writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, Lines));
+    writeFileBytes(dir.noteFile(), recordLine({CentreX, CentreY, 1}) + pageBytes(3, 2, Lines));
     Outcome out = play(steps({"text 1", "Escape", "text 2"}), {.appdata = dir.path()});
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(out.endedEarly);
@@ -103,7 +104,7 @@ TEST(Escape, TypesNothingAndEndsTheNote) {
 
 TEST(BellByte, BeepsAndStillAdvancesTheCaret) {
     TempFolder dir;
-    writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 5, Lines));
+    writeFileBytes(dir.noteFile(), recordLine({CentreX, CentreY, 1}) + pageBytes(3, 5, Lines));
     play(steps({"ctrl+g"}), {.appdata = dir.path()});
     EXPECT_EQ(sim::beepCount(), 1);
     EXPECT_EQ(screenRow(5), "  0123456789                ");

@@ -1,7 +1,6 @@
 // The window's rules that both the real window and the stand-in follow: which open requests
-// are refused, the flags a window always gets, where it is centred and when a monitor shows it;
-// and the input state that only the input layer changes (the open, an activation, the end of
-// the session).
+// are refused, the flags a window always gets, where it is centred and when a monitor shows it.
+// What an open, an activation and the session's end do to the input state is the input tests'.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -14,6 +13,7 @@
 #include "display/sim/sim.h"
 #include "display/window.h"
 #include "display/window_rules.h"
+#include "tests/script/fixture.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ TEST(WindowRules, AMaskShapedWindowIsAlwaysFramelessAndNeverFullScreen) {
 // The stand-in reports the same effective flags.
 TEST(WindowRules, TheStandInOpensWithTheEffectiveFlags) {
     for (const FlagsCase& c : flagsCases) {
-        sim::reset();
-        ASSERT_EQ(openWindow(224, 256, 32, 0, c.requested, 0), 0);
+        ASSERT_EQ(script::freshNoteWindow(c.requested), 0);
         EXPECT_EQ(sim::windowFlags(), c.effective) << c.requested;
     }
 }
@@ -123,68 +122,6 @@ TEST(WindowRules, AMonitorShowsTheWindowWhereItHolds48By48OfItsPixelsAtItsScale)
         EXPECT_EQ(showsEnoughOf(monitor, windowRect(c.x, c.y, 224, 256, c.scale)), c.shown)
             << c.x << "," << c.y << " at " << c.scale;
     }
-}
-
-// The input state at an open: active, no buttons, no wheel, no events; the key ring and the
-// horizontal wheel stay.
-TEST(InputLayer, AnOpenStartsTheWindowsInputAfresh) {
-    sim::reset();
-    InputState& in = displayState().input;
-    in.active = false;
-    in.mouse.buttons = 3;
-    in.mouse.wheel = 4;
-    in.mouse.hwheel = 2;
-    in.mouse.firstMove = false;
-    storeKey('a');
-    queueEvent(WindowEvent{FocusInEvent, 0, 0, 0, 0});
-    ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
-    EXPECT_TRUE(in.active);
-    EXPECT_EQ(in.mouse.buttons, 0);
-    EXPECT_EQ(in.mouse.wheel, 0);
-    EXPECT_EQ(in.mouse.hwheel, 2);
-    EXPECT_TRUE(in.mouse.firstMove);
-    EXPECT_FALSE(nextEvent(nullptr));
-    EXPECT_EQ(pollKey(), "a");
-}
-
-// active  minimized  counts as active  focus event
-struct ActivationCase {
-    bool active, minimized, countsActive;
-    std::int32_t focusEvent;
-};
-
-const ActivationCase activationCases[] = {
-    {true, false, true, FocusInEvent},
-    {true, true, false, 0},   // activated while minimized: no focus yet
-    {false, false, false, FocusOutEvent},
-    {false, true, false, FocusOutEvent},
-};
-
-// The activation rule in one place: the input layer alone decides whether the window counts
-// as active, from the message's two facts.
-TEST(InputLayer, AnActivationCountsOnlyWhenNotMinimized) {
-    for (const ActivationCase& c : activationCases) {
-        SCOPED_TRACE(std::to_string(c.active) + " " + std::to_string(c.minimized));
-        sim::reset();
-        ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
-        activationChanged(c.active, c.minimized);
-        EXPECT_EQ(displayState().input.active, c.countsActive);
-        WindowEvent e{};
-        bool queued = nextEvent(&e);
-        EXPECT_EQ(queued, c.focusEvent != 0);
-        if (queued) {
-            EXPECT_EQ(e.type, c.focusEvent);
-        }
-    }
-}
-
-TEST(InputLayer, AtTheEndOfTheSessionEscReadsAsHeld) {
-    sim::reset();
-    ASSERT_EQ(openWindow(224, 256, 32, 0, MaskShaped, 0), 0);
-    EXPECT_FALSE(isKeyHeld(1));
-    sessionEnds();
-    EXPECT_TRUE(isKeyHeld(1));
-    EXPECT_FALSE(isKeyHeld(2)) << "only Esc";
 }
 
 }  // namespace
