@@ -27,6 +27,17 @@ bool checkKeyWaiting() {
     return was;
 }
 
+// Input that a pass would take or act on without anything new being stored. Screen lock held.
+bool inputPending() {
+    const DisplayState& d = displayState();
+    const InputState& in = d.input;
+    lockEvents();
+    const bool eventWaiting = in.events.head != in.events.tail;
+    unlockEvents();
+    return in.keys.readIndex != in.keys.writeIndex || eventWaiting || in.mouse.buttons != 0 ||
+           in.held[1] != 0 || d.sessionEnding;
+}
+
 }  // namespace
 
 KeyString pollKey() {
@@ -89,4 +100,9 @@ void sleepMs(int ms) {
     } else if (ms > 0) {
         pauseMs(ms);
     }
+}
+
+void pauseForInput(int ms, bool untilInput) {
+    ScreenLockGuard lock;
+    waitForInputStored(untilInput && !inputPending() ? -1 : ms);
 }

@@ -27,6 +27,7 @@ struct SimState {
     bool otherInstance = false;           // another process holds the data file
     bool raised = false;                  // claimNoteFile brought that process to the front
     int beeps = 0;                        // control codes 7 sounded
+    int waitsUntilInput = 0;              // waits for input without limit asked for
 };
 
 SimState& simState() {
@@ -69,6 +70,7 @@ void reset() {
 
 long long nowMs() { return simState().clock; }
 void onPause(std::function<void(int ms)> hook) { simState().pauseHook = std::move(hook); }
+int waitsUntilInput() { return simState().waitsUntilInput; }
 void holdVirtualKey(int virtualKey, bool down) { simState().keyDown[virtualKey & 0xFF] = down; }
 
 bool windowOpen() { return simState().open; }
@@ -217,5 +219,15 @@ void pauseMs(int ms) {
     if (s.pauseHook) s.pauseHook(ms);
     if (ms > 0) s.clock += ms;
 }
+
+// Input comes only from the hook, so the wait ends when the hook returns.
+void waitForInputStored(int ms) {
+    SimState& s = simState();
+    if (ms < 0) ++s.waitsUntilInput;
+    if (s.pauseHook) s.pauseHook(ms < 0 ? sim::UntilInput : ms);
+    s.clock += ms < 0 ? sim::UntilInputMs : ms;
+}
+
+void inputStored() {}   // one thread: nobody waits
 
 void soundBeep() { countBeep(); }
