@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int EscScanCode = 1;
+
 // Takes the oldest code, 0 when none; clears the key-waiting flag. Screen lock held.
 int takeKeyCode() {
     KeyBuffer& k = displayState().input.keys;
@@ -35,7 +37,7 @@ bool inputPending() {
     const bool eventWaiting = in.events.head != in.events.tail;
     unlockEvents();
     return in.keys.readIndex != in.keys.writeIndex || eventWaiting || in.mouse.buttons != 0 ||
-           in.held[1] != 0 || d.sessionEnding;
+           in.held[EscScanCode] != 0 || d.sessionEnding;
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ KeyString pollKey() {
 bool isKeyHeld(int scanCode) {
     ScreenLockGuard lock;
     DisplayState& d = displayState();
-    if (scanCode == 1 && d.sessionEnding) return true;
+    if (scanCode == EscScanCode && d.sessionEnding) return true;
     return scanCode >= 0 && scanCode < 128 && d.input.held[scanCode] != 0;
 }
 

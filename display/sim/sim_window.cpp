@@ -27,7 +27,6 @@ struct SimState {
     bool otherInstance = false;           // another process holds the data file
     bool raised = false;                  // claimNoteFile brought that process to the front
     int beeps = 0;                        // control codes 7 sounded
-    int waitsUntilInput = 0;              // waits for input without limit asked for
 };
 
 SimState& simState() {
@@ -70,7 +69,6 @@ void reset() {
 
 long long nowMs() { return simState().clock; }
 void onPause(std::function<void(int ms)> hook) { simState().pauseHook = std::move(hook); }
-int waitsUntilInput() { return simState().waitsUntilInput; }
 void holdVirtualKey(int virtualKey, bool down) { simState().keyDown[virtualKey & 0xFF] = down; }
 
 bool windowOpen() { return simState().open; }
@@ -223,7 +221,6 @@ void pauseMs(int ms) {
 // Input comes only from the hook, so the wait ends when the hook returns.
 void waitForInputStored(int ms) {
     SimState& s = simState();
-    if (ms < 0) ++s.waitsUntilInput;
     if (s.pauseHook) s.pauseHook(ms < 0 ? sim::UntilInput : ms);
     s.clock += ms < 0 ? sim::UntilInputMs : ms;
 }
