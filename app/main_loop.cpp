@@ -15,6 +15,7 @@ namespace {
 constexpr int WindowDepth = 32;
 constexpr int EscScanCode = 1;
 constexpr int KeyDown = 0x8000;
+constexpr int PassEndPauseMs = 5;
 
 int held(int virtualKey) { return (keyState(virtualKey) & KeyDown) ? 1 : 0; }
 
@@ -98,18 +99,36 @@ void restoreCursor(const AppState& s) { locate(s.savedCursorRow, s.savedCursorCo
 // RunState (a reopen, a copy that quits) ends it in any case.
 bool loopGoesOn(const AppState& s) { return s.RunState == RunQuit && !isKeyHeld(EscScanCode); }
 
+// Saves the page; true when that wrote to the file or failed to, which changes what the file is
+// known to hold.
+bool saveTells(AppState& s) {
+    const int record = s.file.textOnFileRecord;
+    const PageText text = s.file.textOnFile;
+    savePageText(s);
+    return s.file.textOnFileRecord != record || s.file.textOnFile != text;
+}
+
+// The end of a pass. A pass that did nothing, whose file wants no pass of its own, is followed
+// by one like it until input comes, so it waits for input instead of pausing.
+void endPass(const AppState& s, bool didSomething) {
+    const bool idle = !didSomething && s.mouseButtons <= 0 && !noteFileWantsPass(s);
+    pauseForInput(PassEndPauseMs, idle);
+}
+
 }  // namespace
 
 bool pollPass(AppState& s) {
     pollInput(s);
-    if (!s.key.empty()) handleKey(s);
+    const bool keyed = !s.key.empty();
+    if (keyed) handleKey(s);
     saveCursor(s);
     drawStatusRow(s);
     if (middleButtonQuit(s)) return false;   // at once: this pass neither moves nor saves
     restoreCursor(s);
+    const bool eventTaken = nextEvent(nullptr);   // dragStep takes it
     dragStep(s);
-    savePageText(s);
-    sleepMs(5);
+    const bool wrote = saveTells(s);
+    endPass(s, keyed || eventTaken || wrote);
     return loopGoesOn(s);
 }
 

@@ -7,6 +7,7 @@
 // Runs the note from process start to its end; returns the process exit code (0).
 int runNote();
 // One pass of runNote's poll loop on the open note window: the key polled and handled, the
-// status row, the middle button, a drag step, the page saved; false when the loop ends. Tests
-// drive the loop key by key through it.
+// status row, the middle button, a drag step, the page saved, and the pause that ends it (a
+// wait for input after a pass that did nothing); false when the loop ends. Tests drive the loop
+// key by key through it.
 bool pollPass(AppState& s);

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr int EscScanCode = 1;
+
 // Takes the oldest code, 0 when none; clears the key-waiting flag. Screen lock held.
 int takeKeyCode() {
     KeyBuffer& k = displayState().input.keys;
@@ -27,6 +29,17 @@ bool checkKeyWaiting() {
     return was;
 }
 
+// Input that a pass would take or act on without anything new being stored. Screen lock held.
+bool inputPending() {
+    const DisplayState& d = displayState();
+    const InputState& in = d.input;
+    lockEvents();
+    const bool eventWaiting = in.events.head != in.events.tail;
+    unlockEvents();
+    return in.keys.readIndex != in.keys.writeIndex || eventWaiting || in.mouse.buttons != 0 ||
+           in.held[EscScanCode] != 0 || d.sessionEnding;
+}
+
 }  // namespace
 
 KeyString pollKey() {
@@ -44,7 +57,7 @@ KeyString pollKey() {
 bool isKeyHeld(int scanCode) {
     ScreenLockGuard lock;
     DisplayState& d = displayState();
-    if (scanCode == 1 && d.sessionEnding) return true;
+    if (scanCode == EscScanCode && d.sessionEnding) return true;
     return scanCode >= 0 && scanCode < 128 && d.input.held[scanCode] != 0;
 }
 
@@ -89,4 +102,9 @@ void sleepMs(int ms) {
     } else if (ms > 0) {
         pauseMs(ms);
     }
+}
+
+void pauseForInput(int ms, bool untilInput) {
+    ScreenLockGuard lock;
+    waitForInputStored(untilInput && !inputPending() ? -1 : ms);
 }

@@ -2,8 +2,8 @@
 //
 // Producers run on the window thread (display/win32) or in the stand-in (display/sim), always
 // with the screen lock held; the event queue also takes its own lock, after the screen lock.
-// Consumers (pollKey, isKeyHeld, readMouse, nextEvent, sleepMs) run on the application thread
-// and never wait for input.
+// Consumers (pollKey, isKeyHeld, readMouse, nextEvent, sleepMs, pauseForInput) run on the
+// application thread; only pauseForInput waits for input.
 #pragma once
 
 #include <cstdint>
@@ -51,3 +51,8 @@ int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip);
 // true and the oldest event moved out (or, without a record, only told); false when empty.
 bool nextEvent(WindowEvent* event);
 void sleepMs(int ms);
+// The pause that ends a pass of the poll loop: ms milliseconds, ended early when the window
+// thread stores input of any kind. With `untilInput` (the pass did nothing) and no input pending
+// (a key in the ring, an event queued, a mouse button down, Esc held, the session ending) it
+// lasts until input is stored, without limit: an idle note costs nothing.
+void pauseForInput(int ms, bool untilInput);

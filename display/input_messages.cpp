@@ -100,7 +100,11 @@ void closeRequested() {
     queue(CloseRequestEvent);
 }
 
-void setPointerInside(bool inside) { input().mouse.inside = inside; }
+void setPointerInside(bool inside) {
+    if (input().mouse.inside == inside) return;
+    input().mouse.inside = inside;
+    inputStored();
+}
 
 bool pointerMoved(int noteX, int noteY, int screenX, int screenY) {
     MouseState& mouse = input().mouse;
@@ -148,16 +152,24 @@ bool activationChanged(bool active, bool minimized) {
     }
     if (!active) queue(FocusOutEvent);
     if (active && !minimized) queue(FocusInEvent);
+    inputStored();
     return in.mouse.inside && reportEntry();
 }
 
-void sessionEnds() { displayState().sessionEnding = true; }
+void sessionEnds() {
+    displayState().sessionEnding = true;
+    inputStored();
+}
 
 void setHeldKeys(const std::array<std::uint8_t, 256>& keyboard) {
     auto down = [&](int key) { return key != 0 && (keyboard[key & 0xFF] & 0x80) != 0; };
+    bool changed = false;
     for (const HeldKeyRow& row : heldKeys) {
-        input().held[row.scanCode] = down(row.virtualKey) || down(row.otherVirtualKey);
+        const std::uint8_t now = down(row.virtualKey) || down(row.otherVirtualKey);
+        changed = changed || input().held[row.scanCode] != now;
+        input().held[row.scanCode] = now;
     }
+    if (changed) inputStored();
 }
 
 void startWindowInput() {
@@ -179,6 +191,7 @@ void queueEvent(const WindowEvent& event) {
     q.tail = (q.tail + 1) % size;
     if (q.tail == q.head) q.head = (q.head + 1) % size;
     unlockEvents();
+    inputStored();
 }
 
 void storeKey(int code) {
@@ -188,4 +201,5 @@ void storeKey(int code) {
     k.writeIndex = (k.writeIndex + 1) % size;
     if (k.writeIndex == k.readIndex) k.readIndex = (k.readIndex + 1) % size;
     k.keyWaiting = true;
+    inputStored();
 }

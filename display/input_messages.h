@@ -2,7 +2,9 @@
 // stand-in (display/sim) call when the window gets a message.
 //
 // Every function here MUST be called with the screen lock held (the window thread holds it for
-// its whole refresh cycle). Functions that queue events take the event lock themselves, after
+// its whole refresh cycle). Each one that stores input of any kind (a key, an event, a held-key
+// change, the pointer going in or out, the end of the session) ends the application thread's
+// wait for input (display/platform.h inputStored). Functions that queue events take the event lock themselves, after
 // the screen lock. The platform unpacks its messages into these plain arguments and does the
 // platform's own part (capture, leave tracking, the code-page conversion); the rules live here.
 #pragma once

@@ -3,8 +3,7 @@
 #pragma once
 
 // The screen lock. The application thread MAY nest it (the platform counts); the window thread
-// holds it for each whole refresh cycle. At the outermost release the platform MAY wake its
-// window thread, so that changed rows show at once instead of at the next tick.
+// holds it for each whole refresh cycle.
 void lockScreen();
 void unlockScreen();
 
@@ -12,8 +11,19 @@ void unlockScreen();
 void lockEvents();
 void unlockEvents();
 
-// A plain pause of the calling thread.
+// A plain pause of the calling thread. Drawing shows when the application thread pauses: before
+// it sleeps here or in waitForInputStored, the platform wakes its window thread when drawing has
+// left rows to show, so a batch of drawing reaches the window in one transfer once it is done.
 void pauseMs(int ms);
+
+// The application thread's wait for input, a wait on the screen lock that the caller holds once:
+// the lock is given up while it sleeps and held again when it returns. It returns once the
+// window thread has called inputStored, after ms milliseconds (ms < 0: no limit), or MAY return
+// earlier. It costs no call into the system's kernel objects, so an idle wait costs nothing.
+void waitForInputStored(int ms);
+// Ends the application thread's wait for input, if it is in one. Producers of input call it
+// with the screen lock held (display/input_messages.h).
+void inputStored();
 
 // The system beep of the control code 7: 1000 Hz for 250 ms, returning when the tone ends.
 void soundBeep();

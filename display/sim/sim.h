@@ -25,8 +25,13 @@ void reset();
 // ---- Time. Pauses advance the clock instead of sleeping.
 long long nowMs();
 // Called at every pause of the application thread with its length, before the clock moves.
-// This is where a script gives the input of the next pass.
+// This is where a script gives the input of the next pass. A wait for input comes here too:
+// with its limit, or with UntilInput for one without limit.
 void onPause(std::function<void(int ms)> hook);
+constexpr int UntilInput = -1;
+// A wait for input without limit moves the clock as far as the 5 ms pass-end pause it takes the
+// place of, so that scripted times (a double click's 500 ms) stay as they were.
+constexpr int UntilInputMs = 5;
 
 // ---- Keys that the system's key state reports as held (virtual keys, e.g. 16 Shift, 17 Ctrl).
 void holdVirtualKey(int virtualKey, bool down);

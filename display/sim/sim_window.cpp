@@ -225,4 +225,13 @@ void pauseMs(int ms) {
     if (ms > 0) s.clock += ms;
 }
 
+// Input comes only from the hook, so the wait ends when the hook returns.
+void waitForInputStored(int ms) {
+    SimState& s = simState();
+    if (s.pauseHook) s.pauseHook(ms < 0 ? sim::UntilInput : ms);
+    s.clock += ms < 0 ? sim::UntilInputMs : ms;
+}
+
+void inputStored() {}   // one thread: nobody waits
+
 void soundBeep() { countBeep(); }

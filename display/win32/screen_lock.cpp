@@ -1,12 +1,19 @@
-// The screen lock, the event-queue lock, the wake-up of the window thread, pauses and the beep.
+// The screen lock, the event-queue lock, the wake-ups of both threads, pauses and the beep.
 //
 // Both locks are critical sections, so that taking one nobody holds, as every pass does, costs
 // no call into the system. The screen lock's holder counts its own levels per thread, so nested
-// takes enter it once and only the outermost release leaves it. When the application thread's
-// outermost release leaves changed pixel rows behind, the window thread is woken so that the
-// drawing just finished shows within a few milliseconds; at most one wake-up is asked for per
-// refresh cycle, so a redraw of many small prints costs one signal, and polls and prints that
-// change nothing cost none. Between wake-ups the window thread waits for its messages too.
+// takes enter it once and only the outermost release leaves it.
+//
+// The application thread draws in batches that end at a pause: a key's redraw ends in the
+// pause of the key drain, a pass in the pause that ends it. So the window thread is woken when
+// the application thread pauses with changed pixel rows behind it: the batch just finished
+// shows at once, in one transfer, and polls and prints that change nothing cost no wake-up. At
+// most one wake-up is asked for per refresh cycle. Between wake-ups the window thread waits for
+// its messages too.
+//
+// The application thread waits for input on a condition variable of the screen lock, which
+// the window thread signals when it stores input: unlike a kernel event it costs no call to
+// the system while nobody waits and no round trip while idle.
 #include <atomic>
 
 #include "display/display_state.h"
@@ -20,13 +27,15 @@ namespace {
 struct Locks {
     CRITICAL_SECTION screen;
     CRITICAL_SECTION events;             // the event-queue lock, taken after the screen lock
-    HANDLE wake;                         // auto-reset: a drawing operation has ended
+    HANDLE wake;                         // auto-reset: the application thread drew and paused
     std::atomic<bool> wakeAsked{false};  // the wake event is set and not yet taken
+    CONDITION_VARIABLE input;            // signalled when the window thread stores input
 
     Locks() {
         InitializeCriticalSection(&screen);
         InitializeCriticalSection(&events);
         wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        InitializeConditionVariable(&input);
     }
 };
 
@@ -44,6 +53,13 @@ bool screenHasChanges() {
     return screen && screen->hasChangedRows();
 }
 
+// The application thread is about to sleep: the rows it drew go to the window now. Screen lock
+// held.
+void showDrawing() {
+    if (!isWindowThread && screenHasChanges() && !locks().wakeAsked.exchange(true))
+        SetEvent(locks().wake);
+}
+
 }  // namespace
 
 void lockScreen() {
@@ -53,9 +69,7 @@ void lockScreen() {
 void unlockScreen() {
     if (screenLevels == 0) return;
     if (--screenLevels > 0) return;
-    const bool drawn = !isWindowThread && screenHasChanges();
     LeaveCriticalSection(&locks().screen);
-    if (drawn && !locks().wakeAsked.exchange(true)) SetEvent(locks().wake);
 }
 
 int releaseScreenCompletely() {
@@ -91,6 +105,19 @@ void lockEvents() { EnterCriticalSection(&locks().events); }
 
 void unlockEvents() { LeaveCriticalSection(&locks().events); }
 
-void pauseMs(int ms) { Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0); }
+void pauseMs(int ms) {
+    lockScreen();
+    showDrawing();
+    unlockScreen();
+    Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0);
+}
+
+void waitForInputStored(int ms) {
+    showDrawing();
+    SleepConditionVariableCS(&locks().input, &locks().screen,
+                             ms < 0 ? INFINITE : static_cast<DWORD>(ms));
+}
+
+void inputStored() { WakeConditionVariable(&locks().input); }
 
 void soundBeep() { Beep(1000, 250); }

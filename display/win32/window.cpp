@@ -3,10 +3,11 @@
 // openWindow runs on the application thread and blocks until the window thread has made the
 // window or given up. From then on the window thread loops over refresh cycles: with the screen
 // lock held it copies the band of changed pixel rows, handles every waiting message and
-// refreshes the held keys; then it sleeps until the application draws, a message arrives or
-// the window closes. Only while the held-key table holds a key down, or rows are left to show,
-// does it also look again every 10 ms, so that a key let go without a message of its own still
-// reads as up.
+// refreshes the held keys; then it sleeps until the application pauses after drawing, a message
+// arrives or the window closes. Only while the held-key table holds a key down, or rows are left
+// to show, does it also look again every 10 ms, so that a key let go without a message of its
+// own still reads as up. A wake-up after drawing copies at once: the application wakes it only
+// when its batch of drawing is done (display/platform.h).
 #include <process.h>
 
 #include <algorithm>
@@ -27,9 +28,6 @@ namespace {
 
 constexpr char ClassName[] = "vintu";
 constexpr DWORD LookAgainMs = 10;
-// After a wake-up the thread lets the drawing that woke it run on for this long, so that a
-// redraw made of many small prints reaches the window in one transfer.
-constexpr DWORD SettleMs = 1;
 constexpr COLORREF MaskColour = RGB(0xFF, 0x00, 0xFF);
 constexpr std::uint32_t ShownBits = 0x00FFFFFF;   // the colour key compares these bits only
 
@@ -246,7 +244,7 @@ void refreshCycle(WindowInstance& w) {
     if (displayState().input.active) refreshHeldKeys();
     const DWORD waitMs = nextWaitMs();
     unlockScreen();
-    if (waitForWake(waitMs) == Wake::Drawn) Sleep(SettleMs);
+    waitForWake(waitMs);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // A bare Win32 window of the note's shape, without the display layer: 224 x 256 pixels, no
 // frame, colour-keyed on 0xFF00FF, centred on the primary screen, every pixel 0xDDDD88 (the
 // paper). It is the yardstick for start-up time and the stand-in while the real window is
-// missing. Usage: bare_window [flags]; flag 0x20 puts it in the topmost band. Esc or a close
-// request ends it with exit code 0. Every other typed character turns the whole window from
-// paper to ink or back at once, the least a window can do for a key (tests/e2e/measure times
-// it against the note's).
+// missing. Usage: bare_window [flags [sleep]]; flag 0x20 puts it in the topmost band. Esc or a
+// close request ends it with exit code 0. Every other typed character turns the whole window
+// from paper to ink or back at once, the least a window can do for a key (tests/e2e/measure
+// times it against the note's). It waits for its messages in GetMessage, the idle cost of a
+// window that does nothing; with "sleep" it looks at them between plain pauses of 3 and 5 ms
+// instead, the idle cost of a loop of pauses.
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "records/note_look.h"
@@ -83,11 +86,30 @@ HWND makeWindow(int flags) {
     return window;
 }
 
+// The messages waiting now; false once the window has ended.
+bool handleWaiting() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) return false;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int flags = argc > 1 ? std::atoi(argv[1]) : 0x10;
+    const bool pauses = argc > 2 && std::strcmp(argv[2], "sleep") == 0;
     if (!makeWindow(flags)) return 1;
+    if (pauses) {
+        while (handleWaiting()) {
+            Sleep(3);
+            Sleep(5);
+        }
+        return 0;
+    }
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

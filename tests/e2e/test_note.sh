@@ -51,6 +51,21 @@ test_typing_reaches_the_file_and_page_down_adds_360_bytes() {
     expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 16" "header after Esc"
 }
 
+# An idle note waits for input without a timer: a key after a long wait still wakes it, and is
+# shown and saved as at once after the start.
+test_an_idle_note_types_a_key_sent_after_five_seconds() {
+    local data
+    data=$(appdata_dir data)
+    printf 'x\n' >"$E2E_CASE_DIR/keys.txt"
+    sim_screen "$data" "$E2E_CASE_DIR/keys.txt" "$E2E_CASE_DIR/typed.ppm"
+    start_note "$data"
+    sleep 5
+    keys x
+    expect_soon 2 78 "typed byte in the file" file_bytes "$data/_vintu_.dat" "$HELP_CARET" 1
+    wait_until 3 window_shows "$E2E_CASE_DIR/typed.ppm" || fail "the typed x is not shown"
+    end_note
+}
+
 test_a_restart_shows_the_same_page_with_the_caret_on_the_same_cell() {
     local data
     data=$(appdata_dir data)

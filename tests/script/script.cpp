@@ -12,7 +12,9 @@ namespace script {
 
 namespace {
 
-constexpr int PassEndPause = 5;              // the pause that ends every pass
+constexpr int PassEndPause = 5;              // the pause that ends a pass with work
+// An idle pass ends in a wait for input instead; both end a pass.
+bool endsPass(int ms) { return ms == PassEndPause || ms == sim::UntilInput; }
 constexpr int PassesToEnd = 50;              // after Esc the note must be gone by then
 
 // The buttons of "mouse NAME".
@@ -72,7 +74,7 @@ public:
     void atPause(int ms) {
         stepTaken_ = true;   // the pass after a step's has polled its key by its first pause
         if (escapeArmed_) holdEscape();
-        if (ms != PassEndPause) return;
+        if (!endsPass(ms)) return;
         ++pass_;
         if (run_.afterPass) run_.afterPass(pass_);
         releaseHeld();

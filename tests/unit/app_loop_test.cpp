@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "app/app_state.h"
 #include "app/main_loop.h"
+#include "display/input_messages.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
 #include "tests/script/fixture.h"
@@ -143,6 +145,81 @@ TEST_F(Loop, ASecondInstanceRaisesTheFirstAndWritesNothing) {
     EXPECT_TRUE(sim::otherInstanceRaised());
     EXPECT_EQ(sim::openCount(), 0);
     EXPECT_EQ(fileBytes(dir.noteFile()), before);
+}
+
+// How each pass ends: "w" a wait for input without limit, "p" the 5 ms pause. A note that
+// paused for ever costs the system 125 wake-ups a second while idle; one that waited while a key,
+// an event or a held button was left would sit on it until the next input.
+class PassEnds : public testing::Test {
+protected:
+    struct Input {
+        int pass;          // from 1
+        bool afterPoll;    // at the pass's pause right after its key poll, else at its end
+        std::function<void()> give;
+    };
+
+    // Runs the note for `passes` passes with the input, then holds Esc; the ends of those passes.
+    std::string run(int passes, const std::vector<Input>& inputs) {
+        writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, {"abc"}));
+        sim::reset();
+        setenv("appdata", dir.path().c_str(), 1);
+        std::string ends;
+        int pass = 1;
+        bool polled = false;   // the pass's first pause, right after its key poll, is behind
+        sim::onPause([&](int ms) {
+            const bool end = ms == 5 || ms == sim::UntilInput;
+            if (!end && polled) return;
+            polled = !end;
+            for (const Input& in : inputs)
+                if (in.pass == pass && in.afterPoll == !end) in.give();
+            if (!end) return;
+            if (pass <= passes) ends += ms == 5 ? 'p' : 'w';
+            if (pass++ == passes) sim::holdKey("Escape", true);
+        });
+        EXPECT_EQ(runNote(), 0);
+        sim::onPause(nullptr);
+        return ends;
+    }
+    void pointerIn() {
+        int x = 0, y = 0;
+        sim::windowPos(x, y);
+        sim::movePointer(x + 100, y + 100);
+    }
+
+    TempFolder dir;
+};
+
+TEST_F(PassEnds, OnlyAPassThatDidNothingWaitsForInput) {
+    struct Case {
+        const char* what;
+        std::vector<Input> inputs;
+        const char* ends;
+    };
+    const Case cases[] = {
+        {"nothing", {}, "www"},
+        // The key's pass handles and saves it; then nothing is left.
+        {"a key between passes", {{1, false, [] { sim::typeChar("x"); }}}, "wpw"},
+        // Pass 2 polled before the key came: it did nothing, but the key waits in the ring.
+        {"a key after the poll", {{2, true, [] { sim::typeChar("x"); }}}, "wppw"},
+        // One event a pass: the second waits while the first is taken.
+        {"two events", {{1, false, [] { sim::turnWheel(1, false), sim::turnWheel(1, false); }}},
+         "wppw"},
+        // The button is down from pass 2 to 4: passes 3 and 4 take nothing, but hold it.
+        {"a held button",
+         {{1, false, [this] { pointerIn(), sim::pressButton(8); }},
+          {4, false, [] { sim::releaseButton(8); }}},
+         "wppppw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(static_cast<int>(std::string(c.ends).size()), c.inputs), c.ends);
+    }
+}
+
+// An idle note waits, and a key that comes while it waits is typed and saved.
+TEST_F(PassEnds, AKeyAfterAWaitIsTypedAndSaved) {
+    EXPECT_EQ(run(4, {{3, false, [] { sim::typeChar("q"); }}}), "wwwp");
+    EXPECT_EQ(fileBytes(dir.noteFile()).substr(48, 24), "qbc                     ");
 }
 
 }  // namespace
