@@ -10,6 +10,8 @@ cmake_minimum_required(VERSION 3.20)
 
 # The display layer's headers that the application includes.
 set(public_display display/cell_screen.h display/input.h display/window.h)
+# The records' headers that every layer may include: they hold no record and see nothing.
+set(shared_headers records/utf8.h)
 
 # Checks every #include "..." of the files of the folder NAME against the regular expression
 # FORBIDDEN; an include of display/ outside `public_display` is refused too with PUBLIC_ONLY.
@@ -20,7 +22,8 @@ function(check_layer name forbidden public_only)
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
       set(refused FALSE)
-      if(header MATCHES "${forbidden}")
+      if(header IN_LIST shared_headers)
+      elseif(header MATCHES "${forbidden}")
         set(refused TRUE)
       elseif(public_only AND header MATCHES "^display/" AND NOT header IN_LIST public_display)
         set(refused TRUE)

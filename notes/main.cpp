@@ -64,5 +64,5 @@ int main(int argc, char** argv) {
     if (exportVerb->parsed()) return exportNotes(dataFileOr(data), out, page, m);
     if (importVerb->parsed())
         return importNotes(text, dataFileOr(data), {wrap, replace, force}, noteSystem(), m);
-    return checkNotes(dataFileOr(data), repair, m);
+    return checkNotes(dataFileOr(data), repair, m, noteSystem());
 }

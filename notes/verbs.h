@@ -42,9 +42,11 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
                 Messages m);
 int importNotes(const std::string& textPath, const std::string& dataPath,
                 const ImportOptions& options, const NoteSystem& system, Messages m);
-// Reports what the file holds and each damaged record; with `repair`, a damaged file's repaired
-// copy goes beside it (repairedPathOf).
-int checkNotes(const std::string& dataPath, bool repair, Messages m);
+// Reports what the file holds and each damaged record, a page at a time; with `repair`, a
+// damaged file's repaired copy goes beside it (repairedPathOf): the pages the note shows and
+// would save, every record 24 bytes (a header place that does not fit is where the note opens,
+// `system`'s centre).
+int checkNotes(const std::string& dataPath, bool repair, Messages m, const NoteSystem& system = {});
 
 // "x/_vintu_.dat" gives "x/_vintu_.repaired.dat".
 std::string repairedPathOf(const std::string& dataPath);

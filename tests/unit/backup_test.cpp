@@ -86,7 +86,8 @@ TEST(Backup, AHugeFileIsKeptOnlyBeforeAnImport) {
     EXPECT_FALSE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     EXPECT_EQ(fileBytes(backupOf(dir)), "older");
     EXPECT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::BeforeImport));
-    EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(backupOf(dir))), huge);
+    EXPECT_EQ(fileBytes(backupOf(dir)), "older") << "an import never keeps its file as the note's backup";
+    EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(importBackupPathOf(dir.noteFile()))), huge);
 }
 
 TEST(Backup, ReplacesTheOldBackupWhole) {
@@ -104,6 +105,9 @@ TEST(Backup, LiesBesideTheDataFile) {
               "C:\\Users\\a\\AppData\\Roaming\\_vintu_.bak");
     EXPECT_EQ(backupPathOf("/home/a/notes.dat"), "/home/a/_vintu_.bak");
     EXPECT_EQ(backupPathOf("notes.dat"), "_vintu_.bak");
+    EXPECT_EQ(importBackupPathOf("/home/a/notes.dat"), "/home/a/notes.import.bak");
+    EXPECT_EQ(importBackupPathOf("C:\\a.b\\notes"), "C:\\a.b\\notes.import.bak");
+    EXPECT_EQ(importBackupPathOf(".dat"), ".dat.import.bak");
 }
 
 }  // namespace

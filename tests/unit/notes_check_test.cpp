@@ -95,8 +95,9 @@ TEST(Check, RepairWritesACopyBesideTheFileByTheNotesRules) {
     EXPECT_EQ(fileBytes(dir.noteFile()), damaged);
     const std::string copy = dir.path() + "/_vintu_.repaired.dat";
     EXPECT_NE(out.str().find("repaired copy: " + copy + "\n"), std::string::npos) << out.str();
-    EXPECT_EQ(fileBytes(copy), header(-5, 9, 1) + pageBytes(3, 2, {"ok", "a?b"}) +
-                                   pageBytes(3, 2, {"x"}));
+    // As the note shows and saves it: a blank for the tab, and 0 for each byte past the end.
+    EXPECT_EQ(fileBytes(copy), header(-5, 9, 1) + pageBytes(3, 2, {"ok", "a b"}) +
+                                   page("x").substr(0, 60) + std::string(300, '\0'));
     // The repaired copy is sound.
     std::ostringstream again;
     EXPECT_EQ(checkNotes(copy, false, {again, err}), ExitDone) << again.str();
@@ -113,7 +114,7 @@ TEST(Check, RepairOfASoundFileWritesNothing) {
 TEST(Check, ReadsABackupLikeAnyDataFile) {
     TempFolder dir;
     writeFileBytes(dir.noteFile(), Sound);
-    ASSERT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::BeforeImport));
+    ASSERT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     std::ostringstream out, err;
     EXPECT_EQ(checkNotes(dir.path() + "/_vintu_.bak", false, {out, err}), ExitDone);
     EXPECT_EQ(exportNotes(dir.path() + "/_vintu_.bak", "", "2", {out, err}), ExitDone);
