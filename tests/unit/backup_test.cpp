@@ -52,15 +52,19 @@ struct NothingToKeepCase {
 
 class NothingToKeep : public testing::TestWithParam<NothingToKeepCase> {};
 
-// A missing file, or one too short to hold a header, leaves the older backup as it was.
+// A missing file, or one too short to hold a header, leaves the older backup as it was; the
+// copy a kill cut short at an earlier start is removed all the same (it once stayed for good
+// when this start had nothing to keep).
 TEST_P(NothingToKeep, LeavesTheOlderBackup) {
     const NothingToKeepCase& c = GetParam();
     TempFolder dir;
     if (c.dataFile) writeFileBytes(dir.noteFile(), c.bytes);
     writeFileBytes(backupOf(dir), "older");
+    writeFileBytes(backupOf(dir) + ".new", "cut short by a kill");
     playIn(dir, {});
     EXPECT_EQ(fileBytes(backupOf(dir)), "older") << c.what;
     EXPECT_TRUE(fileExists(dir.noteFile())) << c.what;
+    EXPECT_FALSE(fileExists(backupOf(dir) + ".new")) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
