@@ -22,7 +22,7 @@ folder_state() { (cd "$1" && ls -A | sort && md5sum -- * | sort); }
 test_a_start_on_a_full_disk_keeps_the_old_backup_whole() {
     local data
     data=$(full_disk_dir data)
-    pages_file 40 "$data/_vintu_.dat"   # 14 KiB: its copy cannot fit
+    pages_file 8 "$data/_vintu_.dat"   # 3 KiB, within one buffer: only the close writes it
     printf 'an older backup' >"$data/_vintu_.bak"
     fill_disk "$data"
     start_note "$data"
@@ -65,25 +65,30 @@ test_an_import_whose_new_file_does_not_fit_keeps_the_old_file() {
     [ ! -e "$data/_vintu_.dat.new" ] || fail "the new file that did not fit is left behind"
 }
 
-# A kill while the start copies a large file leaves its temporary copy; the next start removes it.
+copy_begun() { [ -e "$1" ]; }
+
+# A kill while the start copies a large file leaves its temporary copy; the next start removes
+# it, also when it makes no backup itself (the file has grown past what a start copies): the
+# cut-short copy once stayed for good then, as large as the file.
 test_a_copy_cut_short_by_a_kill_goes_at_the_next_start() {
-    local data try
+    local data try pid
     data=$(appdata_dir data)
     pages_file 1 "$data/_vintu_.dat"
     head -c $((60 << 20)) /dev/zero >>"$data/_vintu_.dat"   # 60 MiB: the copy takes a while
-    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat"
     for try in 1 2 3 4 5; do
-        rm -f "$data/_vintu_.bak"
         start_vintu "$data"
-        wait_until 10 test -e "$data/_vintu_.bak.new" || fail "no copy begun"
-        stop_program
+        pid=$(note_linux_pid) || fail "no vintu.exe process"
+        wait_until 10 copy_begun "$data/_vintu_.bak.new" || fail "no copy begun"
+        kill -9 "$pid"
         wait_exit 10 || fail "still running after the kill"
         [ -e "$data/_vintu_.bak.new" ] && break
+        rm -f "$data/_vintu_.bak"
     done
     [ -e "$data/_vintu_.bak.new" ] || fail "no kill landed during the copy"
     [ ! -e "$data/_vintu_.bak" ] || fail "a copy cut short became the backup"
+    head -c $((8 << 20)) /dev/zero >>"$data/_vintu_.dat"   # past 64 MiB: no backup at a start
     start_note "$data"
     end_note
     [ ! -e "$data/_vintu_.bak.new" ] || fail "the next start left the cut-short copy"
-    cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/before.dat" || fail "the next start made no whole backup"
+    [ ! -e "$data/_vintu_.bak" ] || fail "a start copied a file past 64 MiB"
 }
