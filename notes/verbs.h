@@ -1,8 +1,8 @@
 // vintu-notes' three verbs on a data file: export, import and check. Each reports on the given
 // streams (errors as one line on `err`, beginning "vintu-notes: ") and returns its exit code.
 // None writes in place of a data file except import with force, after the backup; every file a
-// verb writes is written under a temporary name and renamed into place, so that a failure leaves
-// nothing behind.
+// verb writes is a WholeFile, renamed into place only when whole, so that a failure or a full
+// disk leaves nothing behind and replaces nothing.
 #pragma once
 
 #include <functional>

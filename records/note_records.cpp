@@ -1,5 +1,6 @@
 #include "records/note_records.h"
 
+#include "records/page_reader.h"
 #include "records/utf8.h"
 #include "records/whole_file.h"
 
@@ -146,11 +147,9 @@ std::string readRecordLine(std::FILE* f) {
 }
 
 std::string readPageText(std::FILE* f, long long pageRecord, bool* whole) {
-    std::string text(LinesPerPage * RecordSize, '\0');
-    std::size_t n = seekTo(f, recordOffset(pageRecord + 1)) ? std::fread(text.data(), 1, text.size(), f) : 0;
-    std::fill(text.begin() + static_cast<std::ptrdiff_t>(n), text.end(), '\0');
-    if (whole) *whole = n == text.size();
-    return text;
+    const PageRead page = readPageAt(f, pageRecord);
+    if (whole) *whole = page.whole();
+    return page.lines;
 }
 
 std::string pageRecords(int caretCol, int caretRow, std::string_view lines) {
