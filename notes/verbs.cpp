@@ -122,7 +122,7 @@ void checkHeader(const HeaderRead& h, Report& report) {
     if (h.bytes != recordBytes({h.winX, h.winY, h.pageRecord}))
         report("header: not as the note writes it; it reads as " + std::to_string(h.winX) + " " +
                std::to_string(h.winY) + " " + std::to_string(h.pageRecord));
-    if (h.shownRecord != h.pageRecord)
+    if (!h.held)
         report("header: record " + std::to_string(h.pageRecord) +
                " is not the start of a page in the file; the note shows page 1");
 }

@@ -67,7 +67,8 @@ HeaderRead readHeaderRecord(std::FILE* f, long long size) {
     header.winX = n[0];
     header.winY = n[1];
     header.pageRecord = n[2];
-    header.shownRecord = heldPage(n[2], size) ? n[2] : 1;
+    header.held = heldPage(n[2], size);
+    header.shownRecord = header.held ? n[2] : 1;
     return header;
 }
 

@@ -38,6 +38,7 @@ std::string savedPage(const PageRead& page);
 struct HeaderRead {
     std::string bytes;                    // the header's bytes in the file (at most 24)
     int winX = 0, winY = 0, pageRecord = 0;   // as read
+    bool held = false;                    // the file holds the page that pageRecord names
     int shownRecord = 1;                  // the page the note shows: pageRecord where held, else 1
 };
 HeaderRead readHeaderRecord(std::FILE* f, long long size);
