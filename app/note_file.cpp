@@ -5,6 +5,7 @@
 
 #include "app/screen_guard.h"
 #include "app/status_row.h"
+#include "records/page_reader.h"
 
 namespace {
 
@@ -72,24 +73,23 @@ void initNoteFile(AppState& s) {
     printHelpPage(s);
 }
 
+// A byte a cell cannot hold shows as a blank in its own cell, so that the rest of the page
+// stays in place; the next save writes the blank.
 void loadPage(AppState& s) {
-    seekTo(s.file, recordOffset(s.pageRecord));
-    std::vector<int> n = recordNumbers(readLine(s.file), 2);
     // A cursor record read outside the page (a note ended from outside before its first
     // close keeps the start's 0 0) would have every key typed off the page and never saved.
-    const bool inside = onPage(n[0], n[1]);
-    s.caretCol = inside ? n[0] : PageFirstCol;
-    s.caretRow = inside ? n[1] : PageFirstRow;
-    bool whole = false;   // the lines, wherever the cursor record's line end is
-    const std::string text = readPageText(s.file.handle, s.pageRecord, &whole);
+    const PageRead page = readPageAt(s.file.handle, s.pageRecord);
+    s.caretCol = page.caretCol;
+    s.caretRow = page.caretRow;
+    const std::string cells = cellsOfLines(page.lines);
     locate(PageFirstRow, 0);
     for (int line = 0; line < PageLines; ++line) {
         locate(0, PageFirstCol);
         for (int i = 0; i < PageLineLength; ++i)
-            printWithinScreen(std::string(1, text[std::size_t(line * PageLineLength + i)]));
+            printWithinScreen(std::string(1, cells[std::size_t(line * PageLineLength + i)]));
         printWithinScreen(RecordEnd);
     }
-    noteTextOnFile(s.file, s.pageRecord, text, whole);
+    noteTextOnFile(s.file, s.pageRecord, page.lines, page.whole());
 }
 
 // Writes only a text the file does not hold already, and hands it to the system at once, so

@@ -34,13 +34,11 @@ const std::string HelpLines[] = {
 };
 constexpr int HelpCaretCol = 23, HelpCaretRow = 14;
 
-double pageNumber(const AppState& s) { return double(s.pageRecord - 1) / 15.0 + 1.0; }
-
 // The counter at column 13: printNumber's blank, the digits, a blank. Row 1 prints end with a
 // line end, which moves the text cursor to row 2 and changes no cell.
 void printCounter(const AppState& s) {
     locate(StatusRow, CounterCol);
-    printNumber(pageNumber(s));
+    printNumber(double(pageOfRecord(s.pageRecord)));
     printText(" ", true);
 }
 

@@ -5,11 +5,14 @@
 # other platform, and the window takes its icon from the program rather than its resources.
 # The note file's records, shared by the note and vintu-notes, see nothing of either; vintu-notes
 # sees the records, code page 437, the window's rules and, for the monitors, the real window.
+# The shared headers (the one UTF-8 encoder) hold no state and may be seen from every layer.
 
 cmake_minimum_required(VERSION 3.20)
 
 # The display layer's headers that the application includes.
 set(public_display display/cell_screen.h display/input.h display/window.h)
+# The records' headers that every layer may include: they hold no record and see nothing.
+set(shared_headers records/utf8.h)
 
 # Checks every #include "..." of the files of the folder NAME against the regular expression
 # FORBIDDEN; an include of display/ outside `public_display` is refused too with PUBLIC_ONLY.
@@ -20,7 +23,8 @@ function(check_layer name forbidden public_only)
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
       set(refused FALSE)
-      if(header MATCHES "${forbidden}")
+      if(header IN_LIST shared_headers)
+      elseif(header MATCHES "${forbidden}")
         set(refused TRUE)
       elseif(public_only AND header MATCHES "^display/" AND NOT header IN_LIST public_display)
         set(refused TRUE)

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "records/utf8.h"   // appendUtf8
+
 char32_t unicodeFromCp437(std::uint8_t code);
 // The code page 437 byte of a character, or '?' where the code page has none.
 std::uint8_t cp437FromUnicode(char32_t ch);
@@ -18,8 +20,6 @@ char32_t glyphFromCp437(std::uint8_t code);
 // The byte whose picture `ch` is (the reverse of glyphFromCp437; a blank gives 32), or -1 when
 // the font has none, as for the controls themselves.
 int cp437FromGlyph(char32_t ch);
-// The UTF-8 form of one character.
-void appendUtf8(std::string& out, char32_t ch);
 
 std::string utf8FromCp437(const std::string& cp437);
 std::string cp437FromUtf8(const std::string& utf8);   // malformed sequences give '?'

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     importVerb->add_option("DATAFILE", data, "The data file to write");
     importVerb->add_flag("--wrap", wrap, "Cuts lines over 24 characters");
     importVerb->add_flag("--replace", replace, "Writes ? for a character code page 437 lacks");
-    importVerb->add_flag("--force", force, "Replaces an existing data file, kept as _vintu_.bak");
+    importVerb->add_flag("--force", force, "Replaces an existing data file, kept as NAME.import.bak");
 
     CLI::App* checkVerb = app.add_subcommand("check", "Reports what the data file holds");
     checkVerb->add_option("DATAFILE", data, "The data file");
@@ -64,5 +64,5 @@ int main(int argc, char** argv) {
     if (exportVerb->parsed()) return exportNotes(dataFileOr(data), out, page, m);
     if (importVerb->parsed())
         return importNotes(text, dataFileOr(data), {wrap, replace, force}, noteSystem(), m);
-    return checkNotes(dataFileOr(data), repair, m);
+    return checkNotes(dataFileOr(data), repair, m, noteSystem());
 }

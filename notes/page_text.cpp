@@ -9,12 +9,36 @@ namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
-std::string lineText(std::string_view bytes) {
-    std::string text;
-    for (char c : bytes) appendUtf8(text, glyphFromCp437(static_cast<unsigned char>(c)));
-    std::size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
+// Each byte's glyph in UTF-8, at most three bytes, made once.
+struct GlyphTable {
+    struct Entry {
+        char bytes[4];
+        std::size_t size;
+    } entries[256];
+    GlyphTable() {
+        for (int c = 0; c < 256; ++c) {
+            std::string utf8;
+            appendUtf8(utf8, glyphFromCp437(static_cast<unsigned char>(c)));
+            entries[c].size = utf8.copy(entries[c].bytes, sizeof entries[c].bytes);
+        }
+    }
+};
+
+// Both show as a blank, so a line's trailing run of them is left out.
+bool blankByte(char c) { return c == ' ' || c == '\0'; }
+
+// Appends one line's text and its LF to `out`, which has room for it from `to` on; returns the
+// end of what it wrote.
+char* appendLine(std::string_view bytes, char* to) {
+    static const GlyphTable table;
+    std::size_t end = bytes.size();
+    while (end > 0 && blankByte(bytes[end - 1])) --end;
+    for (std::size_t i = 0; i < end; ++i) {
+        const GlyphTable::Entry& e = table.entries[static_cast<unsigned char>(bytes[i])];
+        for (std::size_t k = 0; k < e.size; ++k) *to++ = e.bytes[k];
+    }
+    *to++ = '\n';
+    return to;
 }
 
 std::string position(int line, int column) {
@@ -87,13 +111,19 @@ bool cutLine(const std::string& line, int lineNumber, bool wrap, bool replace, T
 
 }  // namespace
 
+void appendPageText(std::string& out, std::string_view page, bool first) {
+    if (!first) (out += PageBreak) += '\n';
+    const std::size_t start = out.size();
+    out.resize(start + LinesPerPage * (LineLength * 3 + 1));   // three bytes a glyph at most
+    char* to = out.data() + start;
+    for (int line = 0; line < LinesPerPage; ++line)
+        to = appendLine(page.substr(line * LineLength, LineLength), to);
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 std::string textOfPages(const std::vector<std::string>& pages) {
     std::string text;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0) text += std::string(PageBreak) + "\n";
-        for (int line = 0; line < LinesPerPage; ++line)
-            text += lineText(std::string_view(pages[p]).substr(line * LineLength, LineLength)) + "\n";
-    }
+    for (std::size_t p = 0; p < pages.size(); ++p) appendPageText(text, pages[p], p == 0);
     return text;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/note_records.h"
@@ -13,6 +14,9 @@ constexpr char PageBreak[] = "\f";
 
 // The text of the pages, in order.
 std::string textOfPages(const std::vector<std::string>& pages);
+// Appends the text of one page (its 336 bytes) to `out`, after a page-break line unless it is
+// the first; the same text as textOfPages gives it, cheap enough for a page at a time.
+void appendPageText(std::string& out, std::string_view page, bool first);
 
 enum class TextFault { None, LongLine, UnknownCharacter };
 

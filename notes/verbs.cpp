@@ -4,12 +4,15 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <system_error>
 #include <vector>
 
 #include "notes/page_text.h"
 #include "records/note_records.h"
+#include "records/page_reader.h"
+#include "records/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +21,7 @@ namespace {
 constexpr char Prefix[] = "vintu-notes: ";
 constexpr char TempSuffix[] = ".new";
 // The last page the note reaches: page k's record is 15k - 14.
-constexpr long long LastPage = (LastReachableRecord + RecordsPerPage - 1) / RecordsPerPage;
+constexpr long long LastPage = pageOfRecord(LastReachableRecord);
 
 fs::path fsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
@@ -60,21 +63,19 @@ bool readAll(std::FILE* f, std::string& bytes) {
     return !std::ferror(f);
 }
 
-// Writes `bytes` as the file `path`: under a temporary name, then renamed over it.
+std::string tempOf(const std::string& path) { return path + TempSuffix; }
+
+// The message for a copy that was not kept: why, where it was told.
+int notWritten(Messages m, const std::string& path, const WholeFile& file) {
+    std::string why = file.error() ? std::string(": ") + std::strerror(file.error()) : "";
+    return failWith(m, ExitFileError, "cannot write " + path + why + "; nothing written");
+}
+
+// Writes `bytes` as the file `path` as a WholeFile: kept only when whole.
 int writeWhole(const std::string& path, const std::string& bytes, Messages m) {
-    const std::string temp = path + TempSuffix;
-    errno = 0;
-    std::FILE* f = openFile(temp, "wb");
-    if (!f) return failWith(m, ExitFileError, "cannot write " + path + ": " + reason());
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    std::string why = reason();
-    if (std::fclose(f) != 0 && written) {
-        written = false;
-        why = reason();
-    }
-    if (written && replaceFile(temp, path, true)) return 0;
-    removeFile(temp);
-    return failWith(m, ExitFileError, "cannot write " + path + (written ? "" : ": " + why));
+    WholeFile file(path, tempOf(path));
+    if (file.opened() && file.write(bytes) && file.keep(true)) return 0;
+    return notWritten(m, path, file);
 }
 
 bool samePlace(const std::string& a, const std::string& b) {
@@ -82,8 +83,8 @@ bool samePlace(const std::string& a, const std::string& b) {
     return fs::equivalent(fsPath(a), fsPath(b), ec);
 }
 
-// A page number from 1 to `pages`; 0 after the message.
-long long pageNumber(const std::string& text, long long pages, const std::string& dataPath,
+// A page number from 1 to `pages`, given as text; 0 after the message.
+long long pageFromText(const std::string& text, long long pages, const std::string& dataPath,
                      Messages m, int& code) {
     bool digits = !text.empty() && text.size() <= 18 &&
                   std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -94,20 +95,21 @@ long long pageNumber(const std::string& text, long long pages, const std::string
     return 0;
 }
 
-// The bytes a cell can never hold: printed, they move the cursor instead of showing.
-bool controlByte(unsigned char c) { return c == 7 || c == 8 || c == 9 || c == 10 || c == 13; }
-
-// What check finds in a data file and what the note would make of it.
-struct Findings {
-    std::vector<std::string> damage;   // "header: ...", "page 2, line 5: ..."
-    std::string repaired;              // the file by the note's rules
+// Says each damaged record as it is found, and counts them.
+struct Report {
+    std::ostream& out;
+    long long faults = 0;
+    void operator()(const std::string& damage) {
+        out << damage << '\n';
+        ++faults;
+    }
 };
 
 std::string lineDamage(std::string_view line) {
     std::string found;
     int count = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        if (!controlByte(static_cast<unsigned char>(line[i]))) continue;
+        if (!cellCannotHold(static_cast<unsigned char>(line[i]))) continue;
         if (count++ == 0)
             found = "control byte " + std::to_string(int(line[i])) + " at column " +
                     std::to_string(i + 1) + ", which the note cannot show";
@@ -116,59 +118,56 @@ std::string lineDamage(std::string_view line) {
     return found;
 }
 
-void checkHeader(std::FILE* f, long long size, Findings& out, int& winX, int& winY, int& page) {
-    seekTo(f, 0);
-    std::string bytes(RecordSize, '\0');
-    std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    bytes.resize(got);
-    seekTo(f, 0);
-    std::vector<int> n = recordNumbers(readRecordLine(f), 3);
-    winX = n[0];
-    winY = n[1];
-    page = n[2];
-    if (bytes != recordBytes({n[0], n[1], n[2]}))
-        out.damage.push_back("header: not as the note writes it; it reads as " +
-                             std::to_string(n[0]) + " " + std::to_string(n[1]) + " " +
-                             std::to_string(n[2]));
-    if (!heldPage(page, size)) {
-        out.damage.push_back("header: record " + std::to_string(page) +
-                             " is not the start of a page in the file; the note shows page 1");
-        page = 1;
-    }
-    out.repaired = recordBytes({winX, winY, page});
+void checkHeader(const HeaderRead& h, Report& report) {
+    if (h.bytes != recordBytes({h.winX, h.winY, h.pageRecord}))
+        report("header: not as the note writes it; it reads as " + std::to_string(h.winX) + " " +
+               std::to_string(h.winY) + " " + std::to_string(h.pageRecord));
+    if (!h.held)
+        report("header: record " + std::to_string(h.pageRecord) +
+               " is not the start of a page in the file; the note shows page 1");
 }
 
-void checkPage(std::FILE* f, long long size, long long k, Findings& out) {
+void checkCursor(const std::string& where, const PageRead& page, Report& report) {
+    if (page.cursorBytes != recordBytes({page.readCol, page.readRow}))
+        report(where + ", cursor record: not as the note writes it; it reads as " +
+               std::to_string(page.readCol) + " " + std::to_string(page.readRow));
+    else if (!onPage(page.readCol, page.readRow) && !(page.readCol == 0 && page.readRow == 0))
+        report(where + ", cursor record: the caret at column " + std::to_string(page.readCol) +
+               ", row " + std::to_string(page.readRow) +
+               " lies outside the page; the note puts it at column 3, row 2");
+}
+
+void checkPage(long long k, const PageRead& page, Report& report) {
     const std::string where = "page " + std::to_string(k);
-    const long long start = recordOffset(pageRecordOf(k));
-    const long long held = std::min<long long>(PageBytes, size - start);
-    if (held < PageBytes)
-        out.damage.push_back(where + ": the file ends after " + std::to_string(held) + " of its " +
-                             std::to_string(PageBytes) + " bytes");
-    seekTo(f, start);
-    std::string bytes(RecordSize, '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
-    seekTo(f, start);
-    std::vector<int> n = recordNumbers(readRecordLine(f), 2);
-    if (bytes != recordBytes({n[0], n[1]}))
-        out.damage.push_back(where + ", cursor record: not as the note writes it; it reads as " +
-                             std::to_string(n[0]) + " " + std::to_string(n[1]));
-    else if (!onPage(n[0], n[1]) && !(n[0] == 0 && n[1] == 0))
-        out.damage.push_back(where + ", cursor record: the caret at column " +
-                             std::to_string(n[0]) + ", row " + std::to_string(n[1]) +
-                             " lies outside the page; the note puts it at column 3, row 2");
-    if (!onPage(n[0], n[1])) n = {PageFirstCol, PageFirstRow};
-    std::string lines = readPageText(f, pageRecordOf(k));
-    const long long heldText = std::max<long long>(0, held - RecordSize);
-    for (long long i = heldText; i < static_cast<long long>(lines.size()); ++i) lines[i] = ' ';
+    if (!page.whole())
+        report(where + ": the file ends after " + std::to_string(page.held) + " of its " +
+               std::to_string(PageBytes) + " bytes");
+    checkCursor(where, page, report);
     for (int line = 0; line < LinesPerPage; ++line) {
-        std::string found = lineDamage(std::string_view(lines).substr(line * LineLength, LineLength));
-        if (!found.empty())
-            out.damage.push_back(where + ", line " + std::to_string(line + 1) + ": " + found);
+        std::string found = lineDamage(std::string_view(page.lines).substr(line * LineLength, LineLength));
+        if (!found.empty()) report(where + ", line " + std::to_string(line + 1) + ": " + found);
     }
-    for (char& c : lines)
-        if (controlByte(static_cast<unsigned char>(c))) c = '?';
-    out.repaired += pageRecords(n[0], n[1], lines);
+}
+
+// Reports every page's damage, a page at a time; false when a read fails.
+bool checkPages(std::FILE* f, long long size, Report& report) {
+    PageStream pages(f, size);
+    long long k = 0;
+    for (std::string_view bytes; pages.next(bytes);) checkPage(++k, pageFromBytes(bytes), report);
+    return !pages.failed();
+}
+
+// Writes the file as the note shows and would save it, a page at a time, as `copy`.
+int writeRepaired(std::FILE* f, long long size, const std::string& copy, const NoteSystem& system,
+                  Messages m) {
+    WholeFile file(copy, tempOf(copy));
+    file.write(savedHeader(readHeaderRecord(f, size), system.centreX, system.centreY));
+    PageStream pages(f, size);
+    for (std::string_view bytes; file.opened() && pages.next(bytes);)
+        if (!file.write(savedPage(pageFromBytes(bytes)))) break;
+    if (pages.failed()) return failWith(m, ExitFileError, "cannot read the data file again");
+    if (!file.keep(true)) return notWritten(m, copy, file);
+    return 0;
 }
 
 // The text file cut into pages; 0, or the exit code after the message.
@@ -204,8 +203,47 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
     winY = n[1];
     if (!backupNoteFile(dataPath, BackupKind::BeforeImport))
         return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
-                                              backupPathOf(dataPath) + "; nothing written");
+                                              importBackupPathOf(dataPath) + "; nothing written");
     return 0;
+}
+
+// What check says after the report, and the repaired copy where it is asked for.
+int checkVerdict(std::FILE* f, long long size, const std::string& dataPath, bool repair,
+                 long long faults, const NoteSystem& system, Messages m) {
+    if (faults == 0) {
+        m.out << "sound\n";
+        return ExitDone;
+    }
+    m.out << "damaged: " << faults << (faults == 1 ? " fault" : " faults") << '\n';
+    if (!repair) return ExitDamaged;
+    if (size < RecordSize) {
+        m.out << "nothing to repair: the file holds no page\n";
+        return ExitDamaged;
+    }
+    const std::string copy = repairedPathOf(dataPath);
+    if (int code = writeRepaired(f, size, copy, system, m)) return code;
+    m.out << "repaired copy: " << copy << '\n';
+    return ExitDamaged;
+}
+
+// Hands the text of every page, or of page `only` when it is not 0, to `emit` in pieces of
+// some 64 KiB, a page read at a time; false when a read fails or `emit` does.
+bool exportText(std::FILE* f, long long size, long long only,
+                const std::function<bool(std::string_view)>& emit) {
+    constexpr std::size_t Piece = 1 << 16;
+    std::string text;
+    if (only > 0) {
+        appendPageText(text, readPageAt(f, pageRecordOf(only)).lines, true);
+        return !std::ferror(f) && emit(text);
+    }
+    PageStream pages(f, size);
+    bool first = true;
+    for (std::string_view bytes; pages.next(bytes); first = false) {
+        appendPageText(text, pageFromBytes(bytes).lines, first);
+        if (text.size() >= Piece && !emit(text)) return false;
+        if (text.size() >= Piece) text.clear();
+    }
+    return !pages.failed() && (text.empty() || emit(text));
 }
 
 }  // namespace
@@ -222,25 +260,28 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
                 Messages m) {
     File data;
     if (int code = openToRead(dataPath, "data file", m, data)) return code;
-    const long long pages = pagesIn(fileSize(data.f));
-    long long first = 1, last = pages;
+    const long long size = fileSize(data.f);
+    long long only = 0;
     if (!page.empty()) {
         int code = 0;
-        first = last = pageNumber(page, pages, dataPath, m, code);
-        if (code) return code;
+        if (only = pageFromText(page, pagesIn(size), dataPath, m, code); code) return code;
     }
-    std::vector<std::string> texts;
-    for (long long k = first; k <= last; ++k) texts.push_back(readPageText(data.f, pageRecordOf(k)));
-    if (std::ferror(data.f)) return failWith(m, ExitFileError, "cannot read " + dataPath);
-    const std::string text = pages == 0 ? std::string() : textOfPages(texts);
     if (outPath.empty()) {
-        m.out << text;
+        const bool read = exportText(data.f, size, only, [&](std::string_view text) {
+            return bool(m.out.write(text.data(), static_cast<std::streamsize>(text.size())));
+        });
         m.out.flush();
+        if (!read) return failWith(m, ExitFileError, "cannot read " + dataPath);
         return m.out ? ExitDone : failWith(m, ExitFileError, "cannot write the text");
     }
     if (samePlace(outPath, dataPath) || samePlace(outPath, backupPathOf(dataPath)))
         return failWith(m, ExitRefused, "will not write the text over the data file " + outPath);
-    return writeWhole(outPath, text, m);
+    WholeFile file(outPath, tempOf(outPath));
+    if (!file.opened()) return notWritten(m, outPath, file);
+    if (!exportText(data.f, size, only, [&](std::string_view text) { return file.write(text); }))
+        return std::ferror(data.f) ? failWith(m, ExitFileError, "cannot read " + dataPath)
+                                   : notWritten(m, outPath, file);
+    return file.keep(true) ? ExitDone : notWritten(m, outPath, file);
 }
 
 int importNotes(const std::string& textPath, const std::string& dataPath,
@@ -253,7 +294,7 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     const bool replacing = fs::exists(fsPath(dataPath), ec);
     if (replacing && !options.force)
         return failWith(m, ExitRefused, dataPath + " exists; --force replaces it, keeping it as " +
-                                            backupPathOf(dataPath) + " first");
+                                            importBackupPathOf(dataPath) + " first");
     bool known = true;
     if (system.noteHolds && system.noteHolds(dataPath, known))
         return failWith(m, ExitRefused, "the note is running with " + dataPath +
@@ -267,7 +308,7 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     m.out << "wrote " << cut.pages.size() << (cut.pages.size() == 1 ? " page" : " pages")
           << " to " << dataPath;
     if (cut.replaced > 0) m.out << "; " << cut.replaced << " characters written as ?";
-    if (replacing) m.out << "; the old file is kept as " << backupPathOf(dataPath);
+    if (replacing) m.out << "; the old file is kept as " << importBackupPathOf(dataPath);
     m.out << '\n';
     if (!known)
         m.out << "No running note can be seen from here: make sure none had " << dataPath
@@ -275,7 +316,7 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     return ExitDone;
 }
 
-int checkNotes(const std::string& dataPath, bool repair, Messages m) {
+int checkNotes(const std::string& dataPath, bool repair, Messages m, const NoteSystem& system) {
     File data;
     if (int code = openToRead(dataPath, "data file", m, data)) return code;
     const long long size = fileSize(data.f);
@@ -286,33 +327,16 @@ int checkNotes(const std::string& dataPath, bool repair, Messages m) {
         m.out << "empty: the note sets it up with its help page at its next start\n";
         return ExitDone;
     }
-    Findings found;
+    Report report{m.out};
     if (size < RecordSize) {
-        found.damage.push_back("header: only " + std::to_string(size) + " of its " +
-                               std::to_string(RecordSize) +
-                               " bytes; the note would set the file up anew over them");
+        report("header: only " + std::to_string(size) + " of its " + std::to_string(RecordSize) +
+               " bytes; the note would set the file up anew over them");
     } else {
-        int winX = 0, winY = 0, page = 1;
-        checkHeader(data.f, size, found, winX, winY, page);
-        m.out << "header: the window at " << winX << ", " << winY << "; page "
-              << (page - 1) / RecordsPerPage + 1 << " shown\n";
-        for (long long k = 1; k <= pages; ++k) checkPage(data.f, size, k, found);
+        const HeaderRead header = readHeaderRecord(data.f, size);
+        m.out << "header: the window at " << header.winX << ", " << header.winY << "; page "
+              << pageOfRecord(header.shownRecord) << " shown\n";
+        checkHeader(header, report);
+        if (!checkPages(data.f, size, report)) return failWith(m, ExitFileError, "cannot read " + dataPath);
     }
-    if (std::ferror(data.f)) return failWith(m, ExitFileError, "cannot read " + dataPath);
-    for (const std::string& d : found.damage) m.out << d << '\n';
-    if (found.damage.empty()) {
-        m.out << "sound\n";
-        return ExitDone;
-    }
-    m.out << "damaged: " << found.damage.size() << (found.damage.size() == 1 ? " fault" : " faults")
-          << '\n';
-    if (!repair) return ExitDamaged;
-    if (size < RecordSize) {
-        m.out << "nothing to repair: the file holds no page\n";
-        return ExitDamaged;
-    }
-    const std::string copy = repairedPathOf(dataPath);
-    if (int code = writeWhole(copy, found.repaired, m)) return code;
-    m.out << "repaired copy: " << copy << '\n';
-    return ExitDamaged;
+    return checkVerdict(data.f, size, dataPath, repair, report.faults, system, m);
 }

@@ -1,8 +1,8 @@
 // vintu-notes' three verbs on a data file: export, import and check. Each reports on the given
 // streams (errors as one line on `err`, beginning "vintu-notes: ") and returns its exit code.
 // None writes in place of a data file except import with force, after the backup; every file a
-// verb writes is written under a temporary name and renamed into place, so that a failure leaves
-// nothing behind.
+// verb writes is a WholeFile, renamed into place only when whole, so that a failure or a full
+// disk leaves nothing behind and replaces nothing.
 #pragma once
 
 #include <functional>
@@ -42,9 +42,11 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
                 Messages m);
 int importNotes(const std::string& textPath, const std::string& dataPath,
                 const ImportOptions& options, const NoteSystem& system, Messages m);
-// Reports what the file holds and each damaged record; with `repair`, a damaged file's repaired
-// copy goes beside it (repairedPathOf).
-int checkNotes(const std::string& dataPath, bool repair, Messages m);
+// Reports what the file holds and each damaged record, a page at a time; with `repair`, a
+// damaged file's repaired copy goes beside it (repairedPathOf): the pages the note shows and
+// would save, every record 24 bytes (a header place that does not fit is where the note opens,
+// `system`'s centre).
+int checkNotes(const std::string& dataPath, bool repair, Messages m, const NoteSystem& system = {});
 
 // "x/_vintu_.dat" gives "x/_vintu_.repaired.dat".
 std::string repairedPathOf(const std::string& dataPath);

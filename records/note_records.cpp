@@ -1,5 +1,9 @@
 #include "records/note_records.h"
 
+#include "records/page_reader.h"
+#include "records/utf8.h"
+#include "records/whole_file.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -14,6 +18,7 @@ namespace {
 
 constexpr char BackupName[] = "_vintu_.bak";
 constexpr char BackupTempSuffix[] = ".new";
+constexpr char ImportBackupSuffix[] = ".import.bak";
 // A file this large holds far more than anyone types; copying it would hold up the start by
 // seconds.
 constexpr long long StartBackupLimit = 64LL << 20;
@@ -41,12 +46,20 @@ std::string_view afterNumber(std::string_view text) {
     return text;
 }
 
-// Copies every byte of `from` into the new file `to`; false when a read or write fails.
-bool copyInto(std::FILE* from, std::FILE* to) {
+// Copies `size` bytes of `from` into the new copy; false when a read or a write fails or the
+// file ends early.
+bool copyInto(std::FILE* from, long long size, WholeFile& to) {
     char chunk[1 << 16];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, from)) > 0;)
-        if (std::fwrite(chunk, 1, n, to) != n) return false;
-    return !std::ferror(from);
+    long long copied = 0;
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, from)) > 0; copied += n)
+        if (!to.write(std::string_view(chunk, n))) return false;
+    return !std::ferror(from) && copied == size;
+}
+
+// The data file's folder, with its separator.
+std::string folderOf(const std::string& dataPath) {
+    std::size_t slash = dataPath.find_last_of("\\/");
+    return dataPath.substr(0, slash == std::string::npos ? 0 : slash + 1);
 }
 
 }  // namespace
@@ -74,9 +87,14 @@ std::string noteFilePath() {
 }
 #endif
 
-std::string backupPathOf(const std::string& dataPath) {
-    std::size_t slash = dataPath.find_last_of("\\/");
-    return dataPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + BackupName;
+std::string backupPathOf(const std::string& dataPath) { return folderOf(dataPath) + BackupName; }
+
+std::string importBackupPathOf(const std::string& dataPath) {
+    const std::string folder = folderOf(dataPath);
+    std::string name = dataPath.substr(folder.size());
+    const std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    return folder + name + ImportBackupSuffix;
 }
 
 std::string recordText(std::initializer_list<int> numbers) {
@@ -138,11 +156,9 @@ std::string readRecordLine(std::FILE* f) {
 }
 
 std::string readPageText(std::FILE* f, long long pageRecord, bool* whole) {
-    std::string text(LinesPerPage * RecordSize, '\0');
-    std::size_t n = seekTo(f, recordOffset(pageRecord + 1)) ? std::fread(text.data(), 1, text.size(), f) : 0;
-    std::fill(text.begin() + static_cast<std::ptrdiff_t>(n), text.end(), '\0');
-    if (whole) *whole = n == text.size();
-    return text;
+    const PageRead page = readPageAt(f, pageRecord);
+    if (whole) *whole = page.whole();
+    return page.lines;
 }
 
 std::string pageRecords(int caretCol, int caretRow, std::string_view lines) {
@@ -158,13 +174,7 @@ std::string utf8FromWide(const wchar_t* wide) {
         std::uint32_t c = static_cast<std::uint16_t>(*wide);
         if (c >= 0xD800 && c < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000)
             c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint16_t>(*++wide) - 0xDC00);
-        if (c < 0x80) out += static_cast<char>(c);
-        else if (c < 0x800) out += {char(0xC0 | c >> 6), char(0x80 | (c & 0x3F))};
-        else if (c < 0x10000)
-            out += {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
-        else
-            out += {char(0xF0 | c >> 18), char(0x80 | (c >> 12 & 0x3F)),
-                    char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+        appendUtf8(out, c);
     }
     return out;
 }
@@ -206,23 +216,21 @@ bool replaceFile(const std::string& from, const std::string& to, bool writeThrou
 #endif
 }
 
-// A file too short to hold a header has nothing worth keeping: the older backup stays.
+// A file too short to hold a header has nothing worth keeping: the older backup stays. A copy
+// that a kill cut short at an earlier start goes first, whatever this start keeps.
 bool backupNoteFile(const std::string& dataPath, BackupKind kind) {
+    const std::string backup = kind == BackupKind::AtStart ? backupPathOf(dataPath) : importBackupPathOf(dataPath);
+    const std::string temp = backup + BackupTempSuffix;
+    if (kind == BackupKind::AtStart) removeFile(temp);
     std::FILE* data = openFile(dataPath, "rb");
     if (!data) return false;
     const long long size = fileSize(data);
     const bool tooLarge = kind == BackupKind::AtStart && size > StartBackupLimit;
-    if (size < RecordSize || tooLarge || !seekTo(data, 0)) {
-        std::fclose(data);
-        return false;
+    bool kept = false;
+    if (size >= RecordSize && !tooLarge && seekTo(data, 0)) {
+        WholeFile copy(backup, temp);
+        kept = copy.opened() && copyInto(data, size, copy) && copy.keep(kind == BackupKind::BeforeImport);
     }
-    const std::string backup = backupPathOf(dataPath);
-    const std::string temp = backup + BackupTempSuffix;
-    std::FILE* out = openFile(temp, "wb");
-    bool copied = out && copyInto(data, out);
     std::fclose(data);
-    if (out && std::fclose(out) != 0) copied = false;
-    if (copied && replaceFile(temp, backup, kind == BackupKind::BeforeImport)) return true;
-    if (out) removeFile(temp);
-    return false;
+    return kept;
 }

@@ -49,6 +49,9 @@ std::wstring wideFromUtf8(const std::string& utf8);
 #endif
 // The backup's path: the data file's folder with "_vintu_.bak".
 std::string backupPathOf(const std::string& dataPath);
+// Where an import keeps the file it replaces: "NAME.import.bak" beside it, NAME the data
+// file's name without its extension ("x/_vintu_.dat" gives "x/_vintu_.import.bak").
+std::string importBackupPathOf(const std::string& dataPath);
 
 // The 22 characters of a header or cursor record: the numbers, blank-separated, then blanks.
 // Numbers too long for 21 characters give a longer text.
@@ -61,6 +64,8 @@ std::vector<int> recordNumbers(std::string_view line, int count);
 long long recordOffset(long long record);
 // The record number of page k's cursor record: 15k - 14.
 long long pageRecordOf(long long page);
+// The page whose cursor record is `pageRecord` (from 1): the inverse of pageRecordOf.
+constexpr long long pageOfRecord(long long pageRecord) { return (pageRecord - 1) / RecordsPerPage + 1; }
 // A header's page that a file of `size` bytes holds: one more than a multiple of 15, its
 // cursor record inside the file.
 bool heldPage(int pageRecord, long long size);
@@ -87,14 +92,16 @@ bool removeFile(const std::string& path);
 
 // Why a backup is made. At a start the copy must not hold the note up: a file over 64 MiB
 // (some 186,000 pages) keeps its older backup, and the rename reaches the disk in the system's
-// own time. Before an import replaces the file, the copy is made whatever its size and its
-// rename is on the disk before the import goes on.
+// own time. Before an import replaces the file, the copy is made whatever its size, as
+// importBackupPathOf names it (never over the note's own backup), and its rename is on the disk
+// before the import goes on.
 enum class BackupKind { AtStart, BeforeImport };
 
-// Paths are UTF-8. Copies the data file to its backup: written under a temporary name, then
-// renamed over the old backup, so that a crash leaves the old backup or the new one, whole, and
-// the data file untouched. False, with no backup made, when the data file is missing, cannot be
-// read, or is too large for a backup of this kind.
+// Paths are UTF-8. Copies the data file to its backup as a WholeFile: under a temporary name,
+// checked, then renamed over the old backup, so that a crash or a full disk leaves the old
+// backup or the new one, whole, and the data file untouched. At a start, a temporary copy that
+// a kill left behind is removed first. False, with no backup made, when the data file is
+// missing, cannot be read, is too large for a backup of this kind, or its copy is not whole.
 bool backupNoteFile(const std::string& dataPath, BackupKind kind);
 // Renames `from` over `to`, replacing it where it exists; with `writeThrough`, on the disk
 // before it returns.

@@ -138,6 +138,22 @@ e2e_sweep() {  # CASE_DIR: ends whatever the case started and left running
     if [ -f "$1/pids" ]; then
         while read -r pid; do kill "$pid" 2>/dev/null; done <"$1/pids"
     fi
+    if [ -f "$1/mounts" ]; then
+        while read -r pid; do umount -l "$pid" 2>/dev/null; done <"$1/mounts"
+    fi
+}
+
+full_disk_dir() {  # NAME: makes and prints an application-data folder on a small file system
+    local dir=$E2E_CASE_DIR/$1   # of its own (64 KiB, as root), unmounted when the case ends
+    mkdir -p "$dir"
+    mount -t tmpfs -o size=64k tmpfs "$dir" || fail "cannot mount a small tmpfs (needs root)"
+    echo "$dir" >>"$E2E_CASE_DIR/mounts"
+    printf '%s\n' "$dir"
+}
+
+fill_disk() {  # FOLDER: fills its file system to the last byte
+    head -c 1M /dev/zero >"$1/filler" 2>/dev/null
+    [ "$(df --output=avail "$1" | tail -n 1 | tr -d ' ')" -eq 0 ] || fail "the disk is not full"
 }
 
 # ---- Windows

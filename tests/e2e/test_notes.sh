@@ -102,7 +102,7 @@ test_import_refuses_while_the_note_holds_the_file() {
     cp "$data/_vintu_.dat" "$E2E_CASE_DIR/at_end.dat"
     notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/_vintu_.dat")" --force
     expect_eq "$NOTES_EXIT" 0 "import's exit code once the note has ended"
-    cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/at_end.dat" || fail "the replaced file is not the backup"
+    cmp -s "$data/_vintu_.import.bak" "$E2E_CASE_DIR/at_end.dat" || fail "the replaced file is not kept"
 }
 
 test_a_start_leaves_the_backup_equal_to_the_file_before_it() {

@@ -52,15 +52,19 @@ struct NothingToKeepCase {
 
 class NothingToKeep : public testing::TestWithParam<NothingToKeepCase> {};
 
-// A missing file, or one too short to hold a header, leaves the older backup as it was.
+// A missing file, or one too short to hold a header, leaves the older backup as it was; the
+// copy a kill cut short at an earlier start is removed all the same (it once stayed for good
+// when this start had nothing to keep).
 TEST_P(NothingToKeep, LeavesTheOlderBackup) {
     const NothingToKeepCase& c = GetParam();
     TempFolder dir;
     if (c.dataFile) writeFileBytes(dir.noteFile(), c.bytes);
     writeFileBytes(backupOf(dir), "older");
+    writeFileBytes(backupOf(dir) + ".new", "cut short by a kill");
     playIn(dir, {});
     EXPECT_EQ(fileBytes(backupOf(dir)), "older") << c.what;
     EXPECT_TRUE(fileExists(dir.noteFile())) << c.what;
+    EXPECT_FALSE(fileExists(backupOf(dir) + ".new")) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +90,8 @@ TEST(Backup, AHugeFileIsKeptOnlyBeforeAnImport) {
     EXPECT_FALSE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     EXPECT_EQ(fileBytes(backupOf(dir)), "older");
     EXPECT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::BeforeImport));
-    EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(backupOf(dir))), huge);
+    EXPECT_EQ(fileBytes(backupOf(dir)), "older") << "an import never keeps its file as the note's backup";
+    EXPECT_EQ(static_cast<long long>(std::filesystem::file_size(importBackupPathOf(dir.noteFile()))), huge);
 }
 
 TEST(Backup, ReplacesTheOldBackupWhole) {
@@ -104,6 +109,9 @@ TEST(Backup, LiesBesideTheDataFile) {
               "C:\\Users\\a\\AppData\\Roaming\\_vintu_.bak");
     EXPECT_EQ(backupPathOf("/home/a/notes.dat"), "/home/a/_vintu_.bak");
     EXPECT_EQ(backupPathOf("notes.dat"), "_vintu_.bak");
+    EXPECT_EQ(importBackupPathOf("/home/a/notes.dat"), "/home/a/notes.import.bak");
+    EXPECT_EQ(importBackupPathOf("C:\\a.b\\notes"), "C:\\a.b\\notes.import.bak");
+    EXPECT_EQ(importBackupPathOf(".dat"), ".dat.import.bak");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Typed text always reaches the file: the faults found by attacking the running note (a kill
 // before the first Esc, a paste past the last line, a file over 2 GiB, a record without a line
-// end) and the last cell of row 16. Each test names the fault it guards.
+// end) and the bytes a cell cannot hold. Each test names the fault it guards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -179,17 +179,28 @@ TEST(RecordWithoutLineEnd, AFileWithNoLineEndAtAllStillOpensOnItsPage) {
     EXPECT_EQ(bytes.substr(24, 360), file.substr(24, 360));
 }
 
-// ---- Row 16 (never saved) keeps the first byte printed into its last cell: a loaded line
-// whose control bytes run it there once had every further byte printed over that one cell.
+// ---- A line's bytes 7, 8, 9, 10 and 13, which the note never writes, were printed as they
+// are when a page loaded: a line feed moved every later line down a row (and the next save
+// wrote the page back shifted), a tab or a backspace moved the rest of its line.
 
-TEST(LastCellOfRow16, KeepsTheFirstByteThatFilledIt) {
+TEST(ControlBytesInALine, ShowAsBlanksInTheirOwnCellsAndSaveAsBlanks) {
     TempFolder dir;
-    std::vector<std::string> lines(13, "");
+    std::vector<std::string> lines = {"a\nb", "tab\there", "cr\rx", "bs\by\a!", "last"};
+    lines.resize(13, "");
     lines.push_back("\n\t\t\tABCDEFGHIJKLMNOPQRST");
     writeFileBytes(dir.noteFile(), header(1) + pageBytes(3, 2, lines));
-    std::string row16;
-    playIn(dir, {}, {.whenDone = [&] { row16 = screenRow(16); }});
-    EXPECT_EQ(row16, std::string(24, ' ') + "ABCD");
+    std::vector<std::string> rows;
+    playIn(dir, {}, {.whenDone = [&] {
+        for (int row = 2; row <= 16; ++row) rows.push_back(screenRow(row));
+    }});
+    std::vector<std::string> shown = {"a b", "tab here", "cr x", "bs y !", "last"};
+    shown.resize(13, "");
+    shown.push_back("    ABCDEFGHIJKLMNOPQRST");
+    std::vector<std::string> expected;
+    for (const std::string& line : shown) expected.push_back(pageRow(line));
+    expected.push_back(std::string(28, ' '));   // row 16: nothing ran below the page
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(fileBytes(dir.noteFile()).substr(24), pageBytes(3, 2, shown));
 }
 
 }  // namespace

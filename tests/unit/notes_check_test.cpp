@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"a header page past the end", header(400, 256, 31) + page(), 1,
                   {"header: record 31 is not the start of a page in the file; the note shows page 1",
                    "damaged: 1 fault"}},
+        CheckCase{"a header alone", header(400, 256, 1), 1,
+                  {"header: record 1 is not the start of a page in the file; the note shows page 1",
+                   "damaged: 1 fault"}},
         CheckCase{"a header record not a page", header(400, 256, 7) + page() + page(), 1,
                   {"header: record 7 is not the start of a page in the file; the note shows page 1",
                    "damaged: 1 fault"}},
@@ -95,8 +98,9 @@ TEST(Check, RepairWritesACopyBesideTheFileByTheNotesRules) {
     EXPECT_EQ(fileBytes(dir.noteFile()), damaged);
     const std::string copy = dir.path() + "/_vintu_.repaired.dat";
     EXPECT_NE(out.str().find("repaired copy: " + copy + "\n"), std::string::npos) << out.str();
-    EXPECT_EQ(fileBytes(copy), header(-5, 9, 1) + pageBytes(3, 2, {"ok", "a?b"}) +
-                                   pageBytes(3, 2, {"x"}));
+    // As the note shows and saves it: a blank for the tab, and 0 for each byte past the end.
+    EXPECT_EQ(fileBytes(copy), header(-5, 9, 1) + pageBytes(3, 2, {"ok", "a b"}) +
+                                   page("x").substr(0, 60) + std::string(300, '\0'));
     // The repaired copy is sound.
     std::ostringstream again;
     EXPECT_EQ(checkNotes(copy, false, {again, err}), ExitDone) << again.str();
@@ -113,7 +117,7 @@ TEST(Check, RepairOfASoundFileWritesNothing) {
 TEST(Check, ReadsABackupLikeAnyDataFile) {
     TempFolder dir;
     writeFileBytes(dir.noteFile(), Sound);
-    ASSERT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::BeforeImport));
+    ASSERT_TRUE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     std::ostringstream out, err;
     EXPECT_EQ(checkNotes(dir.path() + "/_vintu_.bak", false, {out, err}), ExitDone);
     EXPECT_EQ(exportNotes(dir.path() + "/_vintu_.bak", "", "2", {out, err}), ExitDone);

@@ -117,7 +117,7 @@ TEST_P(NotesErrors, SayOneLineExitWithTheirCodeAndWriteNothing) {
     EXPECT_EQ(snapshot(dir.path()), before) << c.what;
 }
 
-const std::string NoteBak = " keeping it as _vintu_.bak first";
+const std::string NoteBak = " keeping it as _vintu_.import.bak first";
 
 INSTANTIATE_TEST_SUITE_P(
     Notes, NotesErrors,
