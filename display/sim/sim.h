@@ -27,6 +27,8 @@ long long nowMs();
 // Called at every pause of the application thread with its length, before the clock moves.
 // This is where a script gives the input of the next pass.
 void onPause(std::function<void(int ms)> hook);
+// The clock at every flushToDisk so far, oldest first.
+const std::vector<long long>& flushTimes();
 
 // ---- Keys that the system's key state reports as held (virtual keys, e.g. 16 Shift, 17 Ctrl).
 void holdVirtualKey(int virtualKey, bool down);
