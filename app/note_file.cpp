@@ -84,6 +84,24 @@ void noteTextOnFile(NoteFile& f, int pageRecord, const std::string& text, bool w
     if (whole) std::copy(text.begin(), text.end(), f.textOnFile.begin());
 }
 
+// Every byte is a print of its own, so that a lone 255 shows as such.
+void printPage(const std::string& text) {
+    locate(PageFirstRow, 0);
+    for (int line = 0; line < PageLines; ++line) {
+        locate(0, PageFirstCol);
+        for (int i = 0; i < PageLineLength; ++i)
+            printWithinScreen(std::string(1, text[std::size_t(line * PageLineLength + i)]));
+        printWithinScreen(RecordEnd);
+    }
+}
+
+// The page's text as the file holds it now, not as the runtime's read buffer kept it: another
+// program may have written it since.
+std::string freshPageText(NoteFile& f, int pageRecord, bool& whole) {
+    if (f.handle) std::fflush(f.handle);
+    return readPageText(f.handle, pageRecord, &whole);
+}
+
 PageText pageTextOnScreen() {
     PageText text;
     auto to = text.begin();
@@ -119,7 +137,7 @@ bool keepOthersChange(AppState& s) {
     NoteFile& f = s.file;
     if (f.textOnFileRecord != s.pageRecord) return true;
     bool whole = false;
-    const std::string onFile = readPageText(f.handle, s.pageRecord, &whole);
+    const std::string onFile = freshPageText(f, s.pageRecord, whole);
     return !whole || ownBytes(f, onFile) || appendPage(f, onFile);
 }
 
@@ -215,13 +233,7 @@ void loadPage(AppState& s) {
     s.caretRow = inside ? n[1] : PageFirstRow;
     bool whole = false;   // the lines, wherever the cursor record's line end is
     const std::string text = readPageText(s.file.handle, s.pageRecord, &whole);
-    locate(PageFirstRow, 0);
-    for (int line = 0; line < PageLines; ++line) {
-        locate(0, PageFirstCol);
-        for (int i = 0; i < PageLineLength; ++i)
-            printWithinScreen(std::string(1, text[std::size_t(line * PageLineLength + i)]));
-        printWithinScreen(RecordEnd);
-    }
+    printPage(text);
     noteTextOnFile(s.file, s.pageRecord, text, whole);
 }
 
@@ -272,20 +284,22 @@ void pageUp(AppState& s) {
 void pageDown(AppState& s) {
     saveCursorRecord(s);
     if (s.pageRecord <= LastReachableRecord - RecordsPerPage) s.pageRecord += RecordsPerPage;
-    if (fileSize(s.file) <= recordOffset(s.pageRecord)) {
-        s.caretCol = PageFirstCol;
-        s.caretRow = PageFirstRow;
-        std::string blanks(PageLines * PageLineLength, ' ');
-        writeAt(s.file, recordOffset(s.pageRecord), recordBytes({s.caretCol, s.caretRow}) + blanks);
-    }
-    loadPage(s);
+    if (fileSize(s.file) > recordOffset(s.pageRecord)) return loadPage(s);
+    const std::string blanks(PageLines * PageLineLength, ' ');
+    if (writeAt(s.file, recordOffset(s.pageRecord), pageRecords(PageFirstCol, PageFirstRow, blanks)))
+        return loadPage(s);
+    // The file could not take the page: it shows blank, and the pass's save tries again.
+    s.caretCol = PageFirstCol;
+    s.caretRow = PageFirstRow;
+    printPage(blanks);
+    s.file.textOnFileRecord = 0;
 }
 
 // Page 1's text is kept as a new last page before the help takes its place, unless it is the
 // help already or shows blank; F1 does nothing when that page cannot be written.
 void showHelpPage(AppState& s) {
     bool whole = false;
-    const std::string page1 = readPageText(s.file.handle, 1, &whole);
+    const std::string page1 = freshPageText(s.file, 1, whole);
     const bool blank = std::all_of(page1.begin(), page1.end(), [](char c) { return c == ' ' || c == 0; });
     if (!blank && page1 != helpPageText() && !appendPage(s.file, page1)) return;
     s.pageRecord = 1;
