@@ -27,16 +27,29 @@ std::string readLine(NoteFile& f) { return readRecordLine(f.handle); }
 // The offset of a page's first line: the record after its cursor record.
 long long linesOffset(int pageRecord) { return recordOffset(pageRecord) + RecordSize; }
 
-// Reading and writing keeps what the file holds; a file is created only when there is none,
-// and one that cannot be opened for writing is opened for reading only, never emptied. False
-// when an existing file could not be opened at all.
+// For reading and writing with what the file holds kept; a file is created only when there is
+// none, never over one that cannot be opened.
+std::FILE* openForWriting(const std::string& path) {
+    std::FILE* handle = openFile(path, "r+b");
+    if (!handle && errno == ENOENT) handle = openFile(path, "w+b");
+    return handle;
+}
+
+void useHandle(NoteFile& f, std::FILE* handle, bool writable) {
+    f.handle = handle;
+    f.writable = handle && writable;
+    if (handle) std::setvbuf(handle, f.buffer, _IOFBF, sizeof f.buffer);
+}
+
+// One that cannot be opened for writing is opened for reading only, never emptied. False when
+// an existing file could not be opened at all.
 bool openAtPath(NoteFile& f) {
-    f.writable = (f.handle = openFile(f.path, "r+b")) != nullptr;
-    if (!f.handle) f.handle = openFile(f.path, "rb");
-    const bool missing = !f.handle && errno == ENOENT;
-    if (missing) f.writable = (f.handle = openFile(f.path, "w+b")) != nullptr;
-    if (f.handle) std::setvbuf(f.handle, f.buffer, _IOFBF, sizeof f.buffer);
-    return f.handle || missing;
+    std::FILE* handle = openForWriting(f.path);
+    const bool writable = handle != nullptr;
+    if (!handle) handle = openFile(f.path, "rb");
+    const bool missing = !handle && errno == ENOENT;
+    useHandle(f, handle, writable);
+    return handle || missing;
 }
 
 void closeHandle(NoteFile& f) {
@@ -47,15 +60,17 @@ void closeHandle(NoteFile& f) {
 
 // A write goes to the file at the path, open for writing, with no stdio state left of a
 // write that failed: the handle is opened anew when the path names another file (renamed
-// over it), after a failure, and while the file was open for reading only.
+// over it), after a failure, and while the file was open for reading only. Until that
+// succeeds the handle held stays, so that pages still load.
 bool readyToWrite(NoteFile& f) {
     if (f.missedAtStart) return false;
-    const bool current = f.handle && f.writable && !f.reopen && sameFileAt(f.handle, f.path);
-    if (current) return true;
+    if (f.handle && f.writable && !f.reopen && sameFileAt(f.handle, f.path)) return true;
+    std::FILE* fresh = openForWriting(f.path);
+    if (!fresh) return false;
     closeHandle(f);
+    useHandle(f, fresh, true);
     f.reopen = false;
-    openAtPath(f);
-    return f.writable;
+    return true;
 }
 
 void noteWrite(NoteFile& f) {
