@@ -185,6 +185,25 @@ TEST_F(SafeNote, AFileThatCannotBeOpenedAtTheStartIsWaitedForAndNeverSetUp) {
     EXPECT_EQ(fileBytes(dir.noteFile()).substr(24), file.substr(24));
 }
 
+// What was typed while the file was held goes into it as a new last page once it is free; the
+// file's own page 1 stays.
+TEST_F(SafeNote, TypingWhileTheFileIsHeldAtTheStartGoesToANewLastPage) {
+    const std::string file = header() + pageBytes(4, 2, {"held elsewhere"});
+    const std::string real = dir.path() + "/real.dat";
+    writeFileBytes(real, file);
+    std::filesystem::create_symlink("_vintu_.dat", dir.noteFile());
+    run(steps({"text Q", "idle 10"}), {.afterPass = [&](int pass) {
+        if (pass == 5) std::filesystem::rename(real, dir.noteFile());
+    }});
+    const std::string bytes = fileBytes(dir.noteFile());
+    ASSERT_EQ(pagesOf(bytes), 2u);
+    EXPECT_EQ(pageIn(bytes, 1), file.substr(24));
+    std::vector<std::string> typed = HelpLines;
+    typed[12][20] = 'Q';   // over the 0xFF before "Esc", where the help puts the caret
+    EXPECT_EQ(pageIn(bytes, 2).substr(24), pageBytes(0, 0, typed).substr(24));
+    EXPECT_EQ(bytes.substr(0, 24), recordLine({400, 256, 16}));
+}
+
 // A sync client's or an editor's change to the page on the screen was written over by the
 // note's next save.
 TEST_F(SafeNote, AnotherProgramsChangeToTheShownPageIsKeptAsANewLastPage) {
