@@ -35,6 +35,14 @@ struct NoteFile {
     char buffer[8192];   // writes collect here and go out at every seek and at closing
     int textOnFileRecord = 0;      // the page whose text textOnFile holds; 0 when none
     PageText textOnFile{};         // that page's text as last read from or written to the file
+    bool unsaved = false;          // the page on the screen is not in the file as shown: `!`
+    bool mustRewrite = false;      // a write or flush failed: the file's bytes are not known
+    PageText attempted{};          // the text of the write that failed, which may be in part
+    bool reopen = false;           // give the handle up and open the path anew before a write
+    bool missedAtStart = false;    // the file existed at the start but could not be opened
+    PageText shownAtStart{};       // the page the note showed when it went on without it
+    long long firstUnflushedMs = -1;   // the first write since the last flush; -1 for none
+    long long lastWriteMs = 0;     // the latest write, for the flush once writes pause
 };
 
 struct AppState {
@@ -53,6 +61,7 @@ struct AppState {
     int shiftHeld = 0, ctrlHeld = 0;          // Shift and Ctrl held when the key arrived
     int mouseButtons = 0;         // 1 left, 2 right, 4 middle; -1 inactive or outside
     bool dragging = false;        // the left button went down on the window, none up since
+    bool saveMarkShown = false;   // the status row shows the `!` of a page not in the file
     int savedCursorCol = 0, savedCursorRow = 0;   // the text cursor as the key left it
     NoteFile file;
 };

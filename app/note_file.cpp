@@ -5,26 +5,117 @@
 
 #include "app/screen_guard.h"
 #include "app/status_row.h"
+#include "app/typing.h"
+#include "display/window.h"
+#include "records/file_identity.h"
 #include "records/page_reader.h"
 
 namespace {
+
+// An existing file that another program holds at the start is tried this long before the
+// note goes on without it.
+constexpr long long MissingFileWaitMs = 2000;
+constexpr int MissingFileRetryMs = 20;
+// Written bytes go to the disk once no write came for this long, and at least this often
+// while writes keep coming.
+constexpr long long FlushAfterQuietMs = 200;
+constexpr long long FlushAtLeastEveryMs = 1000;
 
 bool seekTo(NoteFile& f, long long offset) { return ::seekTo(f.handle, offset); }
 long long fileSize(NoteFile& f) { return ::fileSize(f.handle); }
 std::string readLine(NoteFile& f) { return readRecordLine(f.handle); }
 
-void writeAt(NoteFile& f, long long offset, std::string_view bytes) {
-    if (f.writable && seekTo(f, offset)) std::fwrite(bytes.data(), 1, bytes.size(), f.handle);
-}
-
 // The offset of a page's first line: the record after its cursor record.
 long long linesOffset(int pageRecord) { return recordOffset(pageRecord) + RecordSize; }
+
+// For reading and writing with what the file holds kept; a file is created only when there is
+// none, never over one that cannot be opened.
+std::FILE* openForWriting(const std::string& path) {
+    std::FILE* handle = openFile(path, "r+b");
+    if (!handle && errno == ENOENT) handle = openFile(path, "w+b");
+    return handle;
+}
+
+void useHandle(NoteFile& f, std::FILE* handle, bool writable) {
+    f.handle = handle;
+    f.writable = handle && writable;
+    if (handle) std::setvbuf(handle, f.buffer, _IOFBF, sizeof f.buffer);
+}
+
+// One that cannot be opened for writing is opened for reading only, never emptied. False when
+// an existing file could not be opened at all.
+bool openAtPath(NoteFile& f) {
+    std::FILE* handle = openForWriting(f.path);
+    const bool writable = handle != nullptr;
+    if (!handle) handle = openFile(f.path, "rb");
+    const bool missing = !handle && errno == ENOENT;
+    useHandle(f, handle, writable);
+    return handle || missing;
+}
+
+void closeHandle(NoteFile& f) {
+    if (f.handle) std::fclose(f.handle);
+    f.handle = nullptr;
+    f.writable = false;
+}
+
+// A write goes to the file at the path, open for writing, with no stdio state left of a
+// write that failed: the handle is opened anew when the path names another file (renamed
+// over it), after a failure, and while the file was open for reading only. Until that
+// succeeds the handle held stays, so that pages still load.
+bool readyToWrite(NoteFile& f) {
+    if (f.missedAtStart) return false;
+    if (f.handle && f.writable && !f.reopen && sameFileAt(f.handle, f.path)) return true;
+    std::FILE* fresh = openForWriting(f.path);
+    if (!fresh) return false;
+    closeHandle(f);
+    useHandle(f, fresh, true);
+    f.reopen = false;
+    return true;
+}
+
+void noteWrite(NoteFile& f) {
+    f.lastWriteMs = clockMs();
+    if (f.firstUnflushedMs < 0) f.firstUnflushedMs = f.lastWriteMs;
+}
+
+// The bytes in the system's hands at once; a failure leaves the handle to be opened anew.
+bool writeWhole(NoteFile& f, long long offset, std::string_view bytes) {
+    const bool done = seekTo(f, offset) &&
+                      std::fwrite(bytes.data(), 1, bytes.size(), f.handle) == bytes.size() &&
+                      std::fflush(f.handle) == 0;
+    if (done) noteWrite(f);
+    else f.reopen = true;
+    return done;
+}
+
+bool writeAt(NoteFile& f, long long offset, std::string_view bytes) {
+    return readyToWrite(f) && writeWhole(f, offset, bytes);
+}
 
 // What the file holds of the page's text, so that a save can tell whether it has anything to
 // write; not known when the file holds less than the whole text.
 void noteTextOnFile(NoteFile& f, int pageRecord, const std::string& text, bool whole) {
     f.textOnFileRecord = whole ? pageRecord : 0;
     if (whole) std::copy(text.begin(), text.end(), f.textOnFile.begin());
+}
+
+// Every byte is a print of its own, so that a lone 255 shows as such.
+void printPage(const std::string& text) {
+    locate(PageFirstRow, 0);
+    for (int line = 0; line < PageLines; ++line) {
+        locate(0, PageFirstCol);
+        for (int i = 0; i < PageLineLength; ++i)
+            printWithinScreen(std::string(1, text[std::size_t(line * PageLineLength + i)]));
+        printWithinScreen(RecordEnd);
+    }
+}
+
+// The page's text as the file holds it now, not as the runtime's read buffer kept it: another
+// program may have written it since.
+std::string freshPageText(NoteFile& f, int pageRecord, bool& whole) {
+    if (f.handle) std::fflush(f.handle);
+    return readPageText(f.handle, pageRecord, &whole);
 }
 
 PageText pageTextOnScreen() {
@@ -36,21 +127,95 @@ PageText pageTextOnScreen() {
     return text;
 }
 
+// Adds a page at the end of the file, where Page Down from the last page would add one, with
+// the caret at the start of its first line. False when the file cannot take it or the page
+// would lie past the last one the note reaches.
+bool appendPage(NoteFile& f, std::string_view text) {
+    if (!readyToWrite(f)) return false;
+    const long long record = pageRecordOf(std::max(1LL, pagesIn(fileSize(f))) + 1);
+    if (record > LastReachableRecord) return false;
+    return writeWhole(f, recordOffset(record), pageRecords(PageFirstCol, PageFirstRow, text));
+}
+
+// The file's bytes are the note's own when each is what the note last read or wrote there,
+// or what a write that failed part way may have left.
+bool ownBytes(const NoteFile& f, const std::string& onFile) {
+    for (std::size_t i = 0; i < onFile.size(); ++i) {
+        const bool known = onFile[i] == f.textOnFile[i];
+        if (!known && !(f.mustRewrite && onFile[i] == f.attempted[i])) return false;
+    }
+    return true;
+}
+
+// Another program's text on the page (a sync client, an editor, an import) is kept as a new
+// last page before the note writes its own over it. A file cut short is written as ever.
+bool keepOthersChange(AppState& s) {
+    NoteFile& f = s.file;
+    if (f.textOnFileRecord != s.pageRecord) return true;
+    bool whole = false;
+    const std::string onFile = freshPageText(f, s.pageRecord, whole);
+    return !whole || ownBytes(f, onFile) || appendPage(f, onFile);
+}
+
+// A page that lies past the end of the file gets its cursor record with its lines.
+bool writePage(AppState& s, const PageText& text) {
+    NoteFile& f = s.file;
+    if (!readyToWrite(f) || !keepOthersChange(s)) return false;
+    const std::string_view lines(text.data(), text.size());
+    if (fileSize(f) < linesOffset(s.pageRecord))
+        return writeWhole(f, recordOffset(s.pageRecord), pageRecords(s.caretCol, s.caretRow, lines));
+    return writeWhole(f, linesOffset(s.pageRecord), lines);
+}
+
+void flushNow(NoteFile& f) {
+    f.firstUnflushedMs = -1;
+    if (flushToDisk(f.handle)) return;
+    f.mustRewrite = f.unsaved = true;
+    f.attempted = f.textOnFile;
+}
+
+void flushWhenDue(NoteFile& f) {
+    if (f.firstUnflushedMs < 0) return;
+    const long long now = clockMs();
+    if (now - f.lastWriteMs >= FlushAfterQuietMs || now - f.firstUnflushedMs >= FlushAtLeastEveryMs)
+        flushNow(f);
+}
+
+// A file that could not be opened at the start and now can: the note shows what it holds, as
+// at a start, unless the page on the screen was changed meanwhile, which then goes into the
+// file as a new last page. The help is never written into it.
+void adoptLateFile(AppState& s) {
+    NoteFile& f = s.file;
+    if (!openAtPath(f) || !f.handle) return;
+    f.missedAtStart = false;
+    if (pageTextOnScreen() == f.shownAtStart) {
+        const int x = s.winX, y = s.winY;
+        readHeader(s);
+        s.winX = x, s.winY = y;
+        drawCaret(s);
+        return;
+    }
+    s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(pagesIn(fileSize(f)) + 1)));
+    f.textOnFileRecord = 0;
+}
+
 }  // namespace
 
-// Reading and writing keeps what the file holds; a file is created only when there is none,
-// and one that cannot be opened for writing is opened for reading only, never emptied. The
-// first opening in a process keeps the file as it was in the backup before anything is written.
+// The first opening in a process keeps the file as it was in the backup before anything is
+// written. An existing file that another program holds is tried again for a while; the note
+// never creates one over it.
 void openNoteFile(AppState& s) {
     NoteFile& f = s.file;
-    const std::string& path = f.path;
-    if (!f.backedUp) backupNoteFile(path, BackupKind::AtStart);
+    if (!f.backedUp) backupNoteFile(f.path, BackupKind::AtStart);
     f.backedUp = true;
-    f.writable = (f.handle = openFile(path, "r+b")) != nullptr;
-    if (!f.handle) f.handle = openFile(path, "rb");
-    if (!f.handle && errno == ENOENT)
-        f.writable = (f.handle = openFile(path, "w+b")) != nullptr;
-    if (f.handle) std::setvbuf(f.handle, f.buffer, _IOFBF, sizeof f.buffer);
+    f.unsaved = f.mustRewrite = f.reopen = false;
+    f.firstUnflushedMs = -1;
+    bool found = openAtPath(f);
+    for (const long long start = clockMs(); !found && clockMs() - start < MissingFileWaitMs;) {
+        sleepMs(MissingFileRetryMs);
+        found = openAtPath(f);
+    }
+    f.missedAtStart = f.unsaved = !found;
 }
 
 // A header is missing only when the file holds no complete first record; a damaged one is
@@ -71,6 +236,7 @@ void initNoteFile(AppState& s) {
     s.pageRecord = 1;
     writeAt(s.file, 0, recordBytes({s.winX, s.winY, 1}) + recordBytes({s.caretCol, s.caretRow}));
     printHelpPage(s);
+    s.file.shownAtStart = pageTextOnScreen();
 }
 
 // A byte a cell cannot hold shows as a blank in its own cell, so that the rest of the page
@@ -81,30 +247,30 @@ void loadPage(AppState& s) {
     const PageRead page = readPageAt(s.file.handle, s.pageRecord);
     s.caretCol = page.caretCol;
     s.caretRow = page.caretRow;
-    const std::string cells = cellsOfLines(page.lines);
-    locate(PageFirstRow, 0);
-    for (int line = 0; line < PageLines; ++line) {
-        locate(0, PageFirstCol);
-        for (int i = 0; i < PageLineLength; ++i)
-            printWithinScreen(std::string(1, cells[std::size_t(line * PageLineLength + i)]));
-        printWithinScreen(RecordEnd);
-    }
+    printPage(cellsOfLines(page.lines));
     noteTextOnFile(s.file, s.pageRecord, page.lines, page.whole());
 }
 
 // Writes only a text the file does not hold already, and hands it to the system at once, so
-// that an idle note costs the system nothing and a kill loses at most the pass in flight.
+// that an idle note costs the system nothing and a kill loses at most the pass in flight. A
+// write that failed is tried again in every pass while the page differs; written bytes go to
+// the disk once the writes pause, and at least once a second.
 void savePageText(AppState& s) {
     NoteFile& f = s.file;
-    if (!f.writable) return;
+    if (f.missedAtStart) adoptLateFile(s);
+    if (f.missedAtStart) return;
     const PageText text = pageTextOnScreen();
-    if (f.textOnFileRecord == s.pageRecord && f.textOnFile == text) return;
-    f.textOnFileRecord = 0;
-    if (!seekTo(f, linesOffset(s.pageRecord))) return;
-    if (std::fwrite(text.data(), 1, text.size(), f.handle) != text.size()) return;
-    if (std::fflush(f.handle) != 0) return;
-    f.textOnFileRecord = s.pageRecord;
-    f.textOnFile = text;
+    const bool held = f.textOnFileRecord == s.pageRecord && f.textOnFile == text && !f.mustRewrite;
+    if (!held && writePage(s, text)) {
+        f.textOnFileRecord = s.pageRecord;
+        f.textOnFile = text;
+        f.mustRewrite = false;
+    } else if (!held) {
+        f.mustRewrite = true;
+        f.attempted = text;
+    }
+    f.unsaved = f.mustRewrite;
+    flushWhenDue(f);
 }
 
 void saveHeader(AppState& s) { writeAt(s.file, 0, recordBytes({s.winX, s.winY, s.pageRecord})); }
@@ -113,12 +279,12 @@ void saveCursorRecord(AppState& s) {
     writeAt(s.file, recordOffset(s.pageRecord), recordBytes({s.caretCol, s.caretRow}));
 }
 
+// What the pass wrote and the two records are on the disk before the file is closed.
 void closeNoteFile(AppState& s) {
     saveHeader(s);
     saveCursorRecord(s);
-    if (s.file.handle) std::fclose(s.file.handle);
-    s.file.handle = nullptr;
-    s.file.writable = false;
+    if (s.file.firstUnflushedMs >= 0) flushNow(s.file);
+    closeHandle(s.file);
 }
 
 void pageUp(AppState& s) {
@@ -132,18 +298,28 @@ void pageUp(AppState& s) {
 void pageDown(AppState& s) {
     saveCursorRecord(s);
     if (s.pageRecord <= LastReachableRecord - RecordsPerPage) s.pageRecord += RecordsPerPage;
-    if (fileSize(s.file) <= recordOffset(s.pageRecord)) {
-        s.caretCol = PageFirstCol;
-        s.caretRow = PageFirstRow;
-        std::string blanks(PageLines * PageLineLength, ' ');
-        writeAt(s.file, recordOffset(s.pageRecord), recordBytes({s.caretCol, s.caretRow}) + blanks);
-    }
-    loadPage(s);
+    if (fileSize(s.file) > recordOffset(s.pageRecord)) return loadPage(s);
+    const std::string blanks(PageLines * PageLineLength, ' ');
+    if (writeAt(s.file, recordOffset(s.pageRecord), pageRecords(PageFirstCol, PageFirstRow, blanks)))
+        return loadPage(s);
+    // The file could not take the page: it shows blank, and the pass's save tries again.
+    s.caretCol = PageFirstCol;
+    s.caretRow = PageFirstRow;
+    printPage(blanks);
+    s.file.textOnFileRecord = 0;
 }
 
+// Page 1's text is kept as a new last page before the help takes its place, unless it is the
+// help already or shows blank; F1 does nothing when that page cannot be written.
 void showHelpPage(AppState& s) {
+    bool whole = false;
+    const std::string page1 = freshPageText(s.file, 1, whole);
+    const bool blank = std::all_of(page1.begin(), page1.end(), [](char c) { return c == ' ' || c == 0; });
+    if (!blank && page1 != helpPageText() && !appendPage(s.file, page1)) return;
     s.pageRecord = 1;
     printHelpPage(s);
 }
 
-bool noteFileWantsPass(const AppState&) { return false; }
+bool noteFileWantsPass(const AppState& s) {
+    return s.file.unsaved || s.file.missedAtStart || s.file.firstUnflushedMs >= 0;
+}

@@ -8,6 +8,7 @@ namespace {
 constexpr int StatusRow = 1;
 constexpr int MarkCols[] = {2, 27};   // the on-top marks
 constexpr int CounterCol = 13;        // a blank, the page number's digits, a blank
+constexpr int SaveMarkCol = 1;        // `!` while the page on the screen is not in the file
 // The blanks over a hidden counter, from column 13. The counter is printNumber's blank, the
 // digits and a trailing blank, so six blanks wipe a page number of up to five digits. Home
 // blanks five at once (up to four digits); the pass's six follow in the same pass.
@@ -47,9 +48,19 @@ void blankCounter(int width) {
     printText(std::string(width, ' '), true);
 }
 
+// The `!` in the page's colours, where nothing else is drawn; its blank only where it was.
+void drawSaveMark(AppState& s) {
+    if (!s.file.unsaved && !s.saveMarkShown) return;
+    s.saveMarkShown = s.file.unsaved;
+    setColour(TextColour, PaperColour);
+    locate(StatusRow, SaveMarkCol);
+    printText(s.saveMarkShown ? "!" : " ", true);
+}
+
 }  // namespace
 
 void drawStatusRow(AppState& s) {
+    drawSaveMark(s);
     if (s.topMode == 2) {
         setColour(StatusColour, std::nullopt);
         for (int col : MarkCols) {
@@ -79,4 +90,10 @@ void printHelpPage(AppState& s) {
     s.caretCol = HelpCaretCol;
     s.caretRow = HelpCaretRow;
     for (const std::string& line : HelpLines) printText(line, true);
+}
+
+std::string helpPageText() {
+    std::string text;
+    for (const std::string& line : HelpLines) text += line.substr(PageFirstCol - 1);
+    return text;
 }

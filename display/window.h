@@ -5,6 +5,7 @@
 // called by the application thread only.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 enum WindowFlags : int {
@@ -50,3 +51,10 @@ std::string clipboardText437();   // "" when the clipboard holds no text or cann
 // One running note per data file. True when this process may use the file at `path`; false
 // when another process already does, whose window has then been brought to the front.
 bool claimNoteFile(const std::string& path);
+
+// Milliseconds of a clock that only goes forward, from some fixed moment; the stand-in's is
+// its virtual clock.
+long long clockMs();
+// Hands what the C runtime holds of the file to the system, then has the system put the file
+// on the disk (not only in its cache). False when either step failed.
+bool flushToDisk(std::FILE* file);

@@ -32,6 +32,8 @@ constexpr int UntilInput = -1;
 // A wait for input without limit moves the clock as far as the 5 ms pass-end pause it takes the
 // place of, so that scripted times (a double click's 500 ms) stay as they were.
 constexpr int UntilInputMs = 5;
+// The clock at every flushToDisk so far, oldest first.
+const std::vector<long long>& flushTimes();
 
 // ---- Keys that the system's key state reports as held (virtual keys, e.g. 16 Shift, 17 Ctrl).
 void holdVirtualKey(int virtualKey, bool down);

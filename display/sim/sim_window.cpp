@@ -1,4 +1,6 @@
 // The stand-in's window, clock and services.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "display/cp437.h"
@@ -27,6 +29,7 @@ struct SimState {
     bool otherInstance = false;           // another process holds the data file
     bool raised = false;                  // claimNoteFile brought that process to the front
     int beeps = 0;                        // control codes 7 sounded
+    std::vector<long long> flushes;       // the clock at every flushToDisk
 };
 
 SimState& simState() {
@@ -68,6 +71,7 @@ void reset() {
 }
 
 long long nowMs() { return simState().clock; }
+const std::vector<long long>& flushTimes() { return simState().flushes; }
 void onPause(std::function<void(int ms)> hook) { simState().pauseHook = std::move(hook); }
 void holdVirtualKey(int virtualKey, bool down) { simState().keyDown[virtualKey & 0xFF] = down; }
 
@@ -203,6 +207,13 @@ void putClipboardText(const std::string& cp437) {
 }
 std::string clipboardText437() {
     return cp437FromClipboard(utf16FromUtf8(simState().clipboard));
+}
+
+long long clockMs() { return simState().clock; }
+
+bool flushToDisk(std::FILE* file) {
+    simState().flushes.push_back(simState().clock);
+    return file && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
 }
 
 bool claimNoteFile(const std::string&) {

@@ -141,12 +141,14 @@ TEST_F(Paging, PageUpOnPageOneShowsItAgainAsTheFileHoldsIt) {
     EXPECT_EQ(fileBytes(dir.noteFile()).size(), 384u);
 }
 
+// F1 keeps page 1's own text as a new last page (here page 6) before the help takes its place.
 TEST_F(Paging, HelpOnPageFiveBecomesPageOneAndPageFiveComesBack) {
     playIn(dir, steps(joined({repeated("Next", 4), {"text q", "F1"}})));
     std::string bytes = fileBytes(dir.noteFile());
-    ASSERT_EQ(bytes.size(), 24u + 5 * 360);
+    ASSERT_EQ(bytes.size(), 24u + 6 * 360);
     EXPECT_EQ(bytes.substr(48, 336), HelpText);
     EXPECT_EQ(bytes.substr(24 + 4 * 360 + 24, 2), "q ");
+    EXPECT_EQ(bytes.substr(24 + 5 * 360), pageBytes(3, 2, {"", "hello"}));
     EXPECT_EQ(bytes.substr(0, 24), header(OpenX, OpenY, 1));
 
     playIn(dir, steps(repeated("Next", 4)));
