@@ -197,10 +197,11 @@ TEST_F(PassEnds, OnlyAPassThatDidNothingWaitsForInput) {
     };
     const Case cases[] = {
         {"nothing", {}, "www"},
-        // The key's pass handles and saves it; then nothing is left.
-        {"a key between passes", {{1, false, [] { sim::typeChar("x"); }}}, "wpw"},
+        // The key's pass handles it; then nothing is left. The key types the letter the page
+        // already holds, so nothing is written and no flush to the disk is due.
+        {"a key between passes", {{1, false, [] { sim::typeChar("a"); }}}, "wpw"},
         // Pass 2 polled before the key came: it did nothing, but the key waits in the ring.
-        {"a key after the poll", {{2, true, [] { sim::typeChar("x"); }}}, "wppw"},
+        {"a key after the poll", {{2, true, [] { sim::typeChar("a"); }}}, "wppw"},
         // One event a pass: the second waits while the first is taken.
         {"two events", {{1, false, [] { sim::turnWheel(1, false), sim::turnWheel(1, false); }}},
          "wppw"},
@@ -214,6 +215,19 @@ TEST_F(PassEnds, OnlyAPassThatDidNothingWaitsForInput) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(run(static_cast<int>(std::string(c.ends).size()), c.inputs), c.ends);
     }
+}
+
+// A pass that wrote keeps the passes going until the writes are flushed to the disk; then the
+// note waits again.
+TEST_F(PassEnds, AWrittenPageWaitsOnlyOnceItIsOnTheDisk) {
+    const std::string ends = run(60, {{1, false, [] { sim::typeChar("x"); }}});
+    ASSERT_FALSE(sim::flushTimes().empty());
+    const std::size_t waits = ends.find('w', 1);
+    ASSERT_NE(waits, std::string::npos) << ends;
+    // The flush comes once no change came for 200 ms: some 25 passes of 8 ms on the clock.
+    EXPECT_GE(waits, 20u) << ends;
+    EXPECT_EQ(ends.substr(0, waits), "w" + std::string(waits - 1, 'p'));
+    EXPECT_EQ(ends.substr(waits), std::string(ends.size() - waits, 'w'));
 }
 
 // An idle note waits, and a key that comes while it waits is typed and saved.
