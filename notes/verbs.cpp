@@ -17,6 +17,7 @@ namespace {
 
 constexpr char Prefix[] = "vintu-notes: ";
 constexpr char TempSuffix[] = ".new";
+constexpr char StandardStream[] = "-";   // as a file name: standard input or output
 // The last page the note reaches: page k's record is 15k - 14.
 constexpr long long LastPage = (LastReachableRecord + RecordsPerPage - 1) / RecordsPerPage;
 
@@ -175,17 +176,21 @@ void checkPage(std::FILE* f, long long size, long long k, Findings& out) {
 int readTextPages(const std::string& textPath, const ImportOptions& options, Messages m,
                   TextPages& cut) {
     std::string text;
+    const bool standardInput = textPath == StandardStream;
+    const std::string name = standardInput ? "standard input" : textPath;
     File in;
-    if (int code = openToRead(textPath, "text file", m, in)) return code;
-    if (!readAll(in.f, text)) return failWith(m, ExitFileError, "cannot read " + textPath);
+    if (!standardInput)
+        if (int code = openToRead(textPath, "text file", m, in)) return code;
+    if (!readAll(standardInput ? stdin : in.f, text))
+        return failWith(m, ExitFileError, "cannot read " + name);
     cut = pagesOfText(text, options.wrap, options.replace);
     if (cut.fault != TextFault::None)
-        return failWith(m, ExitRefused, textPath + ", " + cut.error +
+        return failWith(m, ExitRefused, name + ", " + cut.error +
                                             (cut.fault == TextFault::LongLine
                                                  ? " (--wrap cuts it)"
                                                  : " (--replace writes ? for it)"));
     if (static_cast<long long>(cut.pages.size()) > LastPage)
-        return failWith(m, ExitRefused, textPath + " makes " + std::to_string(cut.pages.size()) +
+        return failWith(m, ExitRefused, name + " makes " + std::to_string(cut.pages.size()) +
                                             " pages, more than the note reaches");
     return 0;
 }
@@ -233,7 +238,7 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
     for (long long k = first; k <= last; ++k) texts.push_back(readPageText(data.f, pageRecordOf(k)));
     if (std::ferror(data.f)) return failWith(m, ExitFileError, "cannot read " + dataPath);
     const std::string text = pages == 0 ? std::string() : textOfPages(texts);
-    if (outPath.empty()) {
+    if (outPath.empty() || outPath == StandardStream) {
         m.out << text;
         m.out.flush();
         return m.out ? ExitDone : failWith(m, ExitFileError, "cannot write the text");
@@ -270,7 +275,7 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (replacing) m.out << "; the old file is kept as " << backupPathOf(dataPath);
     m.out << '\n';
     if (!known)
-        m.out << "No running note can be seen from here: make sure none had " << dataPath
+        m.err << "vintu-notes: no running note can be seen from here: make sure none had " << dataPath
               << " open, or it writes its page over the import when it ends.\n";
     return ExitDone;
 }
