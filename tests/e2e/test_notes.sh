@@ -1,6 +1,7 @@
 # vintu-notes.exe and the note together under Wine: text typed in the note exports as UTF-8, an
 # imported file shows in the note, an import waits for the note to end, the backup at every start
-# and under a kill, the release zip, and the README's screenshot.
+# and under a kill, the release zip, the README's screenshot, find and list on the note's file,
+# and whole characters on a real console.
 
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 NOTES=$E2E_WIN/vintu-notes.exe
@@ -230,4 +231,40 @@ test_an_import_places_the_window_centred_at_the_monitors_scale() {
 notes_dpi() {  # DPI: every program started from now on reads it
     timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" \
         /f >/dev/null 2>&1
+}
+
+# find and list read the file as the note wrote it: a word typed on a new page is found with
+# its page and line, and list marks the page the note showed last.
+test_find_and_list_read_the_file_the_note_wrote() {
+    local data file
+    data=$(appdata_dir data)
+    start_note "$data"
+    keys Next
+    local c
+    for c in C a f é; do type_char "$c"; done
+    wait_until 5 line_is "$data/_vintu_.dat" 2 1 $'Caf\x82' || fail "the typing is not in the file"
+    end_note
+    file=$(winpath "$data/_vintu_.dat")
+    notes find 'CAFÉ' "$file" -i
+    expect_eq "$NOTES_EXIT" 0 "find's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" "2:1:Café" "what find found"
+    notes find 'thé' "$file"
+    expect_eq "$NOTES_EXIT" 1 "find's exit code without a match"
+    notes list "$file"
+    expect_eq "$NOTES_EXIT" 0 "list's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" \
+        "$(printf '  1  Vintu v1.06 Notitieblok.\n* 2  Café')" "the list of pages"
+}
+
+# In a real console each character arrives whole: UTF-8 written a byte at a time would show
+# every box-drawing and accented character as U+FFFD.
+test_a_console_shows_whole_characters() {
+    local data
+    data=$(appdata_dir data)
+    two_page_file "$data"
+    timeout 60 wine "$E2E_HELPERS/console_read.exe" "$(winpath "$E2E_CASE_DIR/console.txt")" \
+        "$(winpath "$NOTES")" export "$(winpath "$data/_vintu_.dat")" --page 2 >/dev/null 2>&1
+    expect_eq "$?" 0 "export's exit code on the console"
+    expect_eq "$(head -n 2 "$E2E_CASE_DIR/console.txt")" "$(printf 'second page\n╔═╗ café')" \
+        "what the console shows"
 }
