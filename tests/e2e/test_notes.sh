@@ -158,7 +158,11 @@ test_the_release_zip_is_reproducible_and_its_programs_run() {
     mkdir -p "$unpacked"
     (cd "$unpacked" && unzip -q "$zip1") || fail "cannot unpack"
     expect_eq "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" \
-        "LICENSE.txt NOTICE README.md vintu-notes.exe vintu.exe " "the zip's files"
+        "LICENSE.txt NOTICE README.txt vintu-notes.exe vintu.exe " "the zip's files"
+    local readme=$unpacked/README.txt
+    expect_eq "$(grep -c $'\r$' "$readme")" "$(wc -l <"$readme")" "README.txt's lines ending in CR LF"
+    grep -q 'shell:startup' "$readme" || fail "README.txt does not say how to start with Windows"
+    ! grep -q '\./dev' "$readme" || fail "README.txt speaks of the developers' ./dev"
     NOTES=$unpacked/vintu-notes.exe
     notes --help
     expect_eq "$NOTES_EXIT" 0 "vintu-notes --help from the zip"
