@@ -1,5 +1,6 @@
 #include "notes/browse.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>

@@ -44,7 +44,11 @@ constexpr Verb Verbs[] = {
      "help find"},
 };
 
-constexpr char Intro[] = "vintu-notes: the note's pages outside the note, as UTF-8 text and back.\n";
+constexpr char Intro[] =
+    " - the note's pages outside the note: as UTF-8 text and back, found and listed.\n";
+
+constexpr char StandardStreams[] =
+    "\"-\" is standard input as import's TEXT and standard output as export's OUT.\n";
 
 constexpr char ExitCodes[] =
     "Exit codes: 0 done (check: the file is sound; find: a line found), 1 check found damage\n"
@@ -62,10 +66,11 @@ std::string defaultFile(const std::string& dataPath) {
 }
 
 std::string wholeHelp(const std::string& dataPath) {
-    std::string text = std::string(Intro) + "\nUsage: vintu-notes VERB [ARGUMENTS]\n";
+    std::string text = versionLine() + Intro + "\nUsage: vintu-notes VERB [ARGUMENTS]\n";
     for (const Verb& verb : Verbs)
         text += "  " + std::string(verb.usage) + "\n      " + verb.summary + "\n";
-    text += "  --version\n      the version\n\n" + defaultFile(dataPath) + "\nExamples:\n";
+    text += "  --version\n      the version\n\n" + defaultFile(dataPath) + StandardStreams +
+            "\nExamples:\n";
     for (const Verb& verb : Verbs) text += "  vintu-notes " + std::string(verb.example) + "\n";
     return text + "\n" + ExitCodes;
 }

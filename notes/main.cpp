@@ -58,8 +58,9 @@ bool answeredFirst(const std::vector<std::string>& args, int& code) {
     else if (first == "-h" || first == "--help" || (first == "help" && args.size() == 2))
         showHelp("");
     else if (first == "help" && args.size() == 3 && isVerb(args[2])) showHelp(args[2]);
+    else if (first == "help" && args.size() > 3) code = usageError("help takes one verb at most");
     else if (first == "help")
-        code = usageError("no verb " + args.back() + "; the verbs are " + verbNames());
+        code = usageError("no verb " + args[2] + "; the verbs are " + verbNames());
     else if (!isVerb(first))
         code = usageError((first[0] == '-' ? "unknown option " : "unknown verb ") + first +
                           "; the verbs are " + verbNames() + " (vintu-notes help shows them)");

@@ -120,6 +120,7 @@ void setUpStreams() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // The writers are never destroyed: the streams flush through them until the very end.
     if (isConsole(STD_OUTPUT_HANDLE))
         std::cout.rdbuf(new ConsoleWriter(GetStdHandle(STD_OUTPUT_HANDLE)));
     if (isConsole(STD_ERROR_HANDLE))

@@ -50,6 +50,8 @@ struct CommandCase {
     bool outBegins = false;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.what; }
+
 class NotesCommandLine : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(NotesCommandLine, PrintsWhereItShouldAndExitsWithItsCode) {
@@ -87,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "  1  Caf\xC3\xA9 au lait\n  2\n* 3  \xC3\x89""COLE\n", ""},
         CommandCase{"list: no file", "list none.dat", 2, "", "vintu-notes: no data file none.dat\n"},
         CommandCase{"version", "--version", 0, "vintu-notes 1.06\n", ""},
-        CommandCase{"help", "help", 0, "vintu-notes: the note's pages", "", "", true},
-        CommandCase{"--help", "--help", 0, "vintu-notes: the note's pages", "", "", true},
+        CommandCase{"help", "help", 0, "vintu-notes 1.06 - the note's pages", "", "", true},
+        CommandCase{"--help", "--help", 0, "vintu-notes 1.06 - the note's pages", "", "", true},
         CommandCase{"help of a verb", "help find", 0, "Usage: vintu-notes find TEXT [DATAFILE] [-i]\n",
                     "", "", true},
         CommandCase{"a verb's --help", "export _vintu_.dat --help", 0,
