@@ -272,3 +272,14 @@ test_a_console_shows_whole_characters() {
     expect_eq "$(head -n 2 "$E2E_CASE_DIR/console.txt")" "$(printf 'second page\n╔═╗ café')" \
         "what the console shows"
 }
+
+# Double-clicked in Explorer the program has a console of its own, which closes when it ends:
+# with no arguments it shows the help there and waits for a key.
+test_on_a_console_of_its_own_the_help_waits_for_a_key() {
+    local shown=$E2E_CASE_DIR/console.txt
+    timeout 90 wine "$E2E_HELPERS/console_read.exe" --own "$(winpath "$shown")" "$(winpath "$NOTES")" \
+        >/dev/null 2>&1
+    expect_eq "$?" 0 "the exit code after the key ($(cat "$shown" 2>/dev/null))"
+    grep -q '^Usage: vintu-notes VERB' "$shown" || fail "no help on the console: $(cat "$shown")"
+    grep -q '^Press a key to close this window\.' "$shown" || fail "no request for a key"
+}
