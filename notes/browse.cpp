@@ -105,8 +105,10 @@ int listNotes(const std::string& dataPath, Messages m) {
     const int width = static_cast<int>(std::to_string(pages).size());
     for (long long k = 1; k <= pages && !std::ferror(f); ++k) {
         std::string first;
-        for (const std::string& line : pageLines(f, k))
-            if (first.empty()) first = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+        for (const std::string& line : pageLines(f, k)) {
+            const std::size_t text = line.find_first_not_of(' ');
+            if (first.empty() && text != std::string::npos) first = line.substr(text);
+        }
         const std::string number = std::to_string(k);
         m.out << (k == shown ? '*' : ' ') << ' ' << std::string(width - number.size(), ' ')
               << number << (first.empty() ? "" : "  " + first) << '\n';

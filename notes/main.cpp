@@ -106,7 +106,8 @@ int runVerb(const std::string& verb, const Arguments& a) {
     Messages m{std::cout, std::cerr};
     if (verb == "export") return exportNotes(dataFileOr(a.data), a.out, a.page, m);
     if (verb == "import")
-        return importNotes(a.text, dataFileOr(a.data), {a.wrap, a.replace, a.force}, noteSystem(), m);
+        return importNotes(a.text, dataFileOr(a.data), {a.wrap, a.replace, a.force}, noteSystem(),
+                           m);
     if (verb == "check") return checkNotes(dataFileOr(a.data), a.repair, m);
     if (verb == "find") return findNotes(a.text, dataFileOr(a.data), a.ignoreCase, m);
     return listNotes(dataFileOr(a.data), m);

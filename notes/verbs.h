@@ -1,4 +1,4 @@
-// vintu-notes' verbs that read a data file whole or write one: export, import and check. Each reports on the given
+// vintu-notes' verbs export, import and check. Each reports on the given
 // streams (errors as one line on `err`, beginning "vintu-notes: ") and returns its exit code.
 // None writes in place of a data file except import with force, after the backup; every file a
 // verb writes is written under a temporary name and renamed into place, so that a failure leaves

@@ -152,7 +152,8 @@ int runOnItsOwn(const wchar_t* outPath, std::wstring line) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc >= 4 && std::wstring(argv[1]) == L"--own") return runOnItsOwn(argv[2], commandLine(argc, argv, 3));
+    if (argc >= 4 && std::wstring(argv[1]) == L"--own")
+        return runOnItsOwn(argv[2], commandLine(argc, argv, 3));
     if (argc < 3) return CannotRun;
     FreeConsole();
     if (!AllocConsole()) return CannotRun;

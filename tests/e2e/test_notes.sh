@@ -238,26 +238,28 @@ notes_dpi() {  # DPI: every program started from now on reads it
 }
 
 # find and list read the file as the note wrote it: a word typed on a new page is found with
-# its page and line, and list marks the page the note showed last.
+# its page and line, so is an accented word of the help page the note set up, and list marks the
+# page the note showed last.
 test_find_and_list_read_the_file_the_note_wrote() {
     local data file
     data=$(appdata_dir data)
     start_note "$data"
-    keys Next
-    local c
-    for c in C a f é; do type_char "$c"; done
-    wait_until 5 line_is "$data/_vintu_.dat" 2 1 $'Caf\x82' || fail "the typing is not in the file"
+    keys Next T e a space a t space 4
+    wait_until 5 line_is "$data/_vintu_.dat" 2 1 'Tea at 4' || fail "the typing is not in the file"
     end_note
     file=$(winpath "$data/_vintu_.dat")
-    notes find 'CAFÉ' "$file" -i
+    notes find 'TEA' "$file" -i
     expect_eq "$NOTES_EXIT" 0 "find's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
-    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" "2:1:Café" "what find found"
+    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" "2:1:Tea at 4" "what find -i found"
+    notes find 'kopiëren' "$file"
+    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" "1:6:kopiëren en plakken kan." \
+        "an accented word of the help page"
     notes find 'thé' "$file"
     expect_eq "$NOTES_EXIT" 1 "find's exit code without a match"
     notes list "$file"
     expect_eq "$NOTES_EXIT" 0 "list's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" \
-        "$(printf '  1  Vintu v1.06 Notitieblok.\n* 2  Café')" "the list of pages"
+        "$(printf '  1  Vintu v1.06 Notitieblok.\n* 2  Tea at 4')" "the list of pages"
 }
 
 # In a real console each character arrives whole: UTF-8 written a byte at a time would show
