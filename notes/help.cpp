@@ -45,7 +45,7 @@ constexpr Verb Verbs[] = {
 };
 
 constexpr char Intro[] =
-    " - the note's pages outside the note: as UTF-8 text and back, found and listed.\n";
+    " - the note's pages outside the note, as UTF-8 text and back.\n";
 
 constexpr char StandardStreams[] =
     "\"-\" is standard input as import's TEXT and standard output as export's OUT.\n";
