@@ -1,21 +1,21 @@
 // vintu-notes: the note's pages outside the note. The command line is read here; the verbs are
-// in notes/verbs.cpp and what they ask of the system in notes/system.cpp.
+// in notes/verbs.cpp and notes/browse.cpp, their help in notes/help.cpp and what they ask of the
+// system in notes/system.cpp.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "notes/browse.h"
+#include "notes/help.h"
 #include "notes/system.h"
 #include "notes/verbs.h"
 
 namespace {
 
-constexpr char Intro[] =
-    "vintu-notes: the note's pages as UTF-8 text and back, and a check of its data file.\n"
-    "DATAFILE is the note's own file unless given.";
-
-// The note's own file when none is given, and the message says so.
+// The note's own file when none is given, and a note on standard error says so.
 std::string dataFileOr(const std::string& given) {
     if (!given.empty()) return given;
     std::string path = defaultDataPath();
@@ -23,46 +23,115 @@ std::string dataFileOr(const std::string& given) {
     return path;
 }
 
+int usageError(const std::string& message) {
+    std::cerr << "vintu-notes: " << message << '\n';
+    return ExitUsage;
+}
+
+int showHelp(const std::string& verb) {
+    std::cout << helpText(verb, defaultDataPath()) << std::flush;
+    return ExitDone;
+}
+
+// Without arguments: from a console of its own (a double click) the help stays on the screen
+// until a key is pressed; from a command line it is a usage error.
+int noArguments() {
+    if (!consoleOfItsOwn())
+        return usageError("a verb is required: " + verbNames() + " (vintu-notes help shows them)");
+    showHelp("");
+    waitForKey();
+    return ExitDone;
+}
+
+bool asksForHelp(const std::vector<std::string>& args) {
+    auto end = std::find(args.begin() + 2, args.end(), "--");
+    return std::find(args.begin() + 2, end, "-h") != end ||
+           std::find(args.begin() + 2, end, "--help") != end;
+}
+
+// What the first argument answers before a verb's own arguments are read: the version, the
+// help, an unknown verb. False when a verb is to run.
+bool answeredFirst(const std::vector<std::string>& args, int& code) {
+    const std::string& first = args[1];
+    code = ExitDone;
+    if (first == "--version") std::cout << versionLine() << '\n';
+    else if (first == "-h" || first == "--help" || (first == "help" && args.size() == 2))
+        showHelp("");
+    else if (first == "help" && args.size() == 3 && isVerb(args[2])) showHelp(args[2]);
+    else if (first == "help" && args.size() > 3) code = usageError("help takes one verb at most");
+    else if (first == "help")
+        code = usageError("no verb " + args[2] + "; the verbs are " + verbNames());
+    else if (!isVerb(first))
+        code = usageError((first[0] == '-' ? "unknown option " : "unknown verb ") + first +
+                          "; the verbs are " + verbNames() + " (vintu-notes help shows them)");
+    else if (asksForHelp(args)) showHelp(first);
+    else return false;
+    return true;
+}
+
+// A page number is digits; whether the file holds it, the verb says.
+std::string pageDigits(const std::string& text) {
+    bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                [](char c) { return c >= '0' && c <= '9'; });
+    return digits ? "" : "a page is a number from 1, not " + text;
+}
+
+struct Arguments {
+    std::string data, out, page, text;
+    bool wrap = false, replace = false, force = false, repair = false, ignoreCase = false;
+};
+
+void addVerbs(CLI::App& app, Arguments& a) {
+    CLI::App* exportVerb = app.add_subcommand("export");
+    exportVerb->add_option("DATAFILE", a.data);
+    exportVerb->add_option("-o,--output", a.out);
+    exportVerb->add_option("--page", a.page)->check(CLI::Validator(pageDigits, "N"));
+    CLI::App* importVerb = app.add_subcommand("import");
+    importVerb->add_option("TEXT", a.text)->required();
+    importVerb->add_option("DATAFILE", a.data);
+    importVerb->add_flag("--wrap", a.wrap);
+    importVerb->add_flag("--replace", a.replace);
+    importVerb->add_flag("--force", a.force);
+    CLI::App* checkVerb = app.add_subcommand("check");
+    checkVerb->add_option("DATAFILE", a.data);
+    checkVerb->add_flag("--repair", a.repair);
+    CLI::App* findVerb = app.add_subcommand("find");
+    findVerb->add_option("TEXT", a.text)->required();
+    findVerb->add_option("DATAFILE", a.data);
+    findVerb->add_flag("-i,--ignore-case", a.ignoreCase);
+    app.add_subcommand("list")->add_option("DATAFILE", a.data);
+}
+
+int runVerb(const std::string& verb, const Arguments& a) {
+    Messages m{std::cout, std::cerr};
+    if (verb == "export") return exportNotes(dataFileOr(a.data), a.out, a.page, m);
+    if (verb == "import")
+        return importNotes(a.text, dataFileOr(a.data), {a.wrap, a.replace, a.force}, noteSystem(),
+                           m);
+    if (verb == "check") return checkNotes(dataFileOr(a.data), a.repair, m, noteSystem());
+    if (verb == "find") return findNotes(a.text, dataFileOr(a.data), a.ignoreCase, m);
+    return listNotes(dataFileOr(a.data), m);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    setUpStreams();
     std::vector<std::string> args = utf8Arguments(argc, argv);
+    if (args.size() < 2) return noArguments();
+    if (int code; answeredFirst(args, code)) return code;
+
     std::vector<char*> pointers;
     for (std::string& arg : args) pointers.push_back(arg.data());
-
-    CLI::App app{Intro, "vintu-notes"};
+    CLI::App app{"", "vintu-notes"};
+    app.set_help_flag();
     app.require_subcommand(1);
-    std::string data, out, page, text;
-    bool wrap = false, replace = false, force = false, repair = false;
-
-    CLI::App* exportVerb = app.add_subcommand("export", "Writes every page as UTF-8 text");
-    exportVerb->add_option("DATAFILE", data, "The data file");
-    exportVerb->add_option("-o,--output", out, "The text file (else standard output)");
-    exportVerb->add_option("--page", page, "Only page N (from 1)");
-
-    CLI::App* importVerb = app.add_subcommand("import", "Writes a new data file from a text");
-    importVerb->add_option("TEXT", text, "The UTF-8 text, pages of 14 lines")->required();
-    importVerb->add_option("DATAFILE", data, "The data file to write");
-    importVerb->add_flag("--wrap", wrap, "Cuts lines over 24 characters");
-    importVerb->add_flag("--replace", replace, "Writes ? for a character code page 437 lacks");
-    importVerb->add_flag("--force", force, "Replaces an existing data file, kept as NAME.import.bak");
-
-    CLI::App* checkVerb = app.add_subcommand("check", "Reports what the data file holds");
-    checkVerb->add_option("DATAFILE", data, "The data file");
-    checkVerb->add_flag("--repair", repair, "Writes a repaired copy beside a damaged file");
-
+    Arguments a;
+    addVerbs(app, a);
     try {
         app.parse(static_cast<int>(pointers.size()), pointers.data());
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "vintu-notes: " << e.what() << " (vintu-notes --help lists the verbs)\n";
-        return ExitUsage;
+        return usageError(std::string(e.what()) + " (vintu-notes help " + args[1] + " shows how)");
     }
-
-    Messages m{std::cout, std::cerr};
-    if (exportVerb->parsed()) return exportNotes(dataFileOr(data), out, page, m);
-    if (importVerb->parsed())
-        return importNotes(text, dataFileOr(data), {wrap, replace, force}, noteSystem(), m);
-    return checkNotes(dataFileOr(data), repair, m, noteSystem());
+    return runVerb(args[1], a);
 }

@@ -1,5 +1,6 @@
 // What vintu-notes asks of the system it runs on: where the note's data file is, whether a
-// running note holds a file, where the window would open, and the command line as UTF-8.
+// running note holds a file, where the window would open, the command line as UTF-8 and the
+// console.
 #pragma once
 
 #include <string>
@@ -13,6 +14,14 @@
 std::string defaultDataPath();
 // On Windows the note's one-instance lock is asked; elsewhere there is none to ask.
 NoteSystem noteSystem();
-// The arguments as UTF-8 (on Windows from the wide command line); sets the console to UTF-8
-// and standard output to bytes as they are.
+// The arguments as UTF-8 (on Windows from the wide command line).
 std::vector<std::string> utf8Arguments(int argc, char** argv);
+// Standard input and output carry bytes as they are (a text is UTF-8 in a pipe or a file);
+// where standard output or error is a console, the UTF-8 written to it reaches the console as
+// whole characters. Call before anything is read or written.
+void setUpStreams();
+// True when the program was started on a console of its own, as from a double click in
+// Explorer, which closes with the program.
+bool consoleOfItsOwn();
+// Asks for a key and waits for it, so that the console stays open until it is read.
+void waitForKey();

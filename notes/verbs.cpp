@@ -20,6 +20,7 @@ namespace {
 
 constexpr char Prefix[] = "vintu-notes: ";
 constexpr char TempSuffix[] = ".new";
+constexpr char StandardStream[] = "-";   // as a file name: standard input or output
 // The last page the note reaches: page k's record is 15k - 14.
 constexpr long long LastPage = pageOfRecord(LastReachableRecord);
 
@@ -174,17 +175,21 @@ int writeRepaired(std::FILE* f, long long size, const std::string& copy, const N
 int readTextPages(const std::string& textPath, const ImportOptions& options, Messages m,
                   TextPages& cut) {
     std::string text;
+    const bool standardInput = textPath == StandardStream;
+    const std::string name = standardInput ? "standard input" : textPath;
     File in;
-    if (int code = openToRead(textPath, "text file", m, in)) return code;
-    if (!readAll(in.f, text)) return failWith(m, ExitFileError, "cannot read " + textPath);
+    if (!standardInput)
+        if (int code = openToRead(textPath, "text file", m, in)) return code;
+    if (!readAll(standardInput ? stdin : in.f, text))
+        return failWith(m, ExitFileError, "cannot read " + name);
     cut = pagesOfText(text, options.wrap, options.replace);
     if (cut.fault != TextFault::None)
-        return failWith(m, ExitRefused, textPath + ", " + cut.error +
+        return failWith(m, ExitRefused, name + ", " + cut.error +
                                             (cut.fault == TextFault::LongLine
                                                  ? " (--wrap cuts it)"
                                                  : " (--replace writes ? for it)"));
     if (static_cast<long long>(cut.pages.size()) > LastPage)
-        return failWith(m, ExitRefused, textPath + " makes " + std::to_string(cut.pages.size()) +
+        return failWith(m, ExitRefused, name + " makes " + std::to_string(cut.pages.size()) +
                                             " pages, more than the note reaches");
     return 0;
 }
@@ -266,7 +271,7 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
         int code = 0;
         if (only = pageFromText(page, pagesIn(size), dataPath, m, code); code) return code;
     }
-    if (outPath.empty()) {
+    if (outPath.empty() || outPath == StandardStream) {
         const bool read = exportText(data.f, size, only, [&](std::string_view text) {
             return bool(m.out.write(text.data(), static_cast<std::streamsize>(text.size())));
         });
@@ -311,7 +316,7 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (replacing) m.out << "; the old file is kept as " << importBackupPathOf(dataPath);
     m.out << '\n';
     if (!known)
-        m.out << "No running note can be seen from here: make sure none had " << dataPath
+        m.err << "vintu-notes: no running note can be seen from here: make sure none had " << dataPath
               << " open, or it writes its page over the import when it ends.\n";
     return ExitDone;
 }

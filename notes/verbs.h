@@ -1,4 +1,4 @@
-// vintu-notes' three verbs on a data file: export, import and check. Each reports on the given
+// vintu-notes' verbs export, import and check. Each reports on the given
 // streams (errors as one line on `err`, beginning "vintu-notes: ") and returns its exit code.
 // None writes in place of a data file except import with force, after the backup; every file a
 // verb writes is a WholeFile, renamed into place only when whole, so that a failure or a full
@@ -37,9 +37,10 @@ struct ImportOptions {
 };
 
 // Every page, or only `page` (a page number from 1) when it is not empty, as UTF-8 text to
-// `outPath`, or to `m.out` when that is empty.
+// `outPath`, or to `m.out` when that is empty or "-".
 int exportNotes(const std::string& dataPath, const std::string& outPath, const std::string& page,
                 Messages m);
+// `textPath` "-" reads the text from standard input.
 int importNotes(const std::string& textPath, const std::string& dataPath,
                 const ImportOptions& options, const NoteSystem& system, Messages m);
 // Reports what the file holds and each damaged record, a page at a time; with `repair`, a

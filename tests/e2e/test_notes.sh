@@ -1,6 +1,7 @@
 # vintu-notes.exe and the note together under Wine: text typed in the note exports as UTF-8, an
 # imported file shows in the note, an import waits for the note to end, the backup at every start
-# and under a kill, the release zip, and the README's screenshot.
+# and under a kill, the release zip, the README's screenshot, find and list on the note's file,
+# and whole characters on a real console.
 
 ROOT=$(cd "$E2E_DIR/../.." && pwd)
 NOTES=$E2E_WIN/vintu-notes.exe
@@ -159,7 +160,11 @@ test_the_release_zip_is_reproducible_and_its_programs_run() {
     mkdir -p "$unpacked"
     (cd "$unpacked" && unzip -q "$zip1") || fail "cannot unpack"
     expect_eq "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" \
-        "LICENSE.txt NOTICE README.md vintu-notes.exe vintu.exe " "the zip's files"
+        "LICENSE.txt NOTICE README.txt vintu-notes.exe vintu.exe " "the zip's files"
+    local readme=$unpacked/README.txt
+    expect_eq "$(grep -c $'\r$' "$readme")" "$(wc -l <"$readme")" "README.txt's lines ending in CR LF"
+    grep -q 'shell:startup' "$readme" || fail "README.txt does not say how to start with Windows"
+    ! grep -q '\./dev' "$readme" || fail "README.txt speaks of the developers' ./dev"
     NOTES=$unpacked/vintu-notes.exe
     notes --help
     expect_eq "$NOTES_EXIT" 0 "vintu-notes --help from the zip"
@@ -232,4 +237,53 @@ test_an_import_places_the_window_centred_at_the_monitors_scale() {
 notes_dpi() {  # DPI: every program started from now on reads it
     timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" \
         /f >/dev/null 2>&1
+}
+
+# find and list read the file as the note wrote it: a word typed on a new page is found with
+# its page and line, so is an accented word of the help page the note set up, and list marks the
+# page the note showed last.
+test_find_and_list_read_the_file_the_note_wrote() {
+    local data file
+    data=$(appdata_dir data)
+    start_note "$data"
+    keys Next T e a space a t space 4
+    wait_until 5 line_is "$data/_vintu_.dat" 2 1 'Tea at 4' || fail "the typing is not in the file"
+    end_note
+    file=$(winpath "$data/_vintu_.dat")
+    notes find 'TEA' "$file" -i
+    expect_eq "$NOTES_EXIT" 0 "find's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" "2:1:Tea at 4" "what find -i found"
+    notes find 'kopiëren' "$file"
+    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" "1:6:kopiëren en plakken kan." \
+        "an accented word of the help page"
+    notes find 'thé' "$file"
+    expect_eq "$NOTES_EXIT" 1 "find's exit code without a match"
+    notes list "$file"
+    expect_eq "$NOTES_EXIT" 0 "list's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
+    expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" \
+        "$(printf '  1  Vintu v1.06 Notitieblok.\n* 2  Tea at 4')" "the list of pages"
+}
+
+# In a real console each character arrives whole: UTF-8 written a byte at a time would show
+# every box-drawing and accented character as U+FFFD.
+test_a_console_shows_whole_characters() {
+    local data
+    data=$(appdata_dir data)
+    two_page_file "$data"
+    timeout 60 wine "$E2E_HELPERS/console_read.exe" "$(winpath "$E2E_CASE_DIR/console.txt")" \
+        "$(winpath "$NOTES")" export "$(winpath "$data/_vintu_.dat")" --page 2 >/dev/null 2>&1
+    expect_eq "$?" 0 "export's exit code on the console"
+    expect_eq "$(head -n 2 "$E2E_CASE_DIR/console.txt")" "$(printf 'second page\n╔═╗ café')" \
+        "what the console shows"
+}
+
+# Double-clicked in Explorer the program has a console of its own, which closes when it ends:
+# with no arguments it shows the help there and waits for a key.
+test_on_a_console_of_its_own_the_help_waits_for_a_key() {
+    local shown=$E2E_CASE_DIR/console.txt
+    timeout 90 wine "$E2E_HELPERS/console_read.exe" --own "$(winpath "$shown")" "$(winpath "$NOTES")" \
+        >/dev/null 2>&1
+    expect_eq "$?" 0 "the exit code after the key ($(cat "$shown" 2>/dev/null))"
+    grep -q '^Usage: vintu-notes VERB' "$shown" || fail "no help on the console: $(cat "$shown")"
+    grep -q '^Press a key to close this window\.' "$shown" || fail "no request for a key"
 }

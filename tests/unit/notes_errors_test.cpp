@@ -151,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot write locked/_vintu_.dat: "},
         ErrorCase{"check: missing file", "check none.dat", 2, "no data file none.dat"},
         ErrorCase{"check: a folder", "check sub", 2, "sub is a folder, not a data file"},
-        ErrorCase{"no verb", "", 4, "A subcommand is required (vintu-notes --help lists the verbs)"},
+        ErrorCase{"no verb", "", 4,
+                  "a verb is required: export, import, check, find, list, help (vintu-notes help shows them)"},
         ErrorCase{"unknown option", "export --pages 2", 4,
-                  "The following argument was not expected: --pages (vintu-notes --help lists the verbs)"}));
+                  "The following argument was not expected: --pages (vintu-notes help export shows how)"}));
 
 }  // namespace

@@ -1,0 +1,23 @@
+// vintu-notes' two verbs for finding one's way in a data file without the note: find and list.
+// Both read the file a page at a time, report on `m.out` (errors as one line on `m.err`,
+// beginning "vintu-notes: ") and return their exit code.
+#pragma once
+
+#include <string>
+
+#include "notes/verbs.h"
+
+// find's answer when no line holds the text, as grep gives it.
+constexpr int ExitNotFound = 1;
+
+// Every line that holds `text` as "PAGE:LINE:line", the line as export writes it. The text is
+// matched as Unicode characters against the characters the note shows; with `ignoreCase`,
+// ASCII and the Latin letters of code page 437 match either case.
+int findNotes(const std::string& text, const std::string& dataPath, bool ignoreCase, Messages m);
+// One line a page: a mark ("*" for the page the note shows, else a blank), the page's number
+// and its first line that is not blank, without its leading blanks.
+int listNotes(const std::string& dataPath, Messages m);
+
+// Unicode text as the case-blind match compares it: A to Z and the Latin capitals U+00C0 to
+// U+00DE (but the multiplication sign) as their small letters.
+std::u32string foldedCase(std::u32string text);

@@ -1,0 +1,12 @@
+// vintu-notes' own words about itself: its version, its verbs and their help.
+#pragma once
+
+#include <string>
+
+// "vintu-notes 1.06".
+std::string versionLine();
+bool isVerb(const std::string& name);
+// The verbs by name, comma-separated, in the help's order.
+std::string verbNames();
+// The whole help when `verb` is empty, else that verb's; `dataPath` is the default data file.
+std::string helpText(const std::string& verb, const std::string& dataPath);
