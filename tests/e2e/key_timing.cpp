@@ -3,12 +3,13 @@
 // a release of "x" given to X as a keyboard would give it (the XTEST extension), to the window
 // that has the focus; then one pixel of the screen is read back from X until it changes.
 //
-// Usage: key_timing MODE X Y FIRST COUNT [SCALE=1]
+// Usage: key_timing MODE X Y FIRST COUNT [SCALE=1 [GAP_MS]]
 //   note  X Y: the note's window corner; its page was blank with the caret at column 3 of row
 //         2, and FIRST keys have been typed since. Each key types over the caret's cell, whose
 //         top-left pixel turns from ink to paper. SCALE is the display scale it is shown at.
 //   bare  X Y: the bare window's corner; every key turns its whole window to the other colour.
-// Prints "key MS" per key, or "key lost" when the pixel has not changed after 2 s.
+// Before each key it pauses GAP_MS, or else 70 to 119 ms. Prints "key MS" per key, or "key lost"
+// when the pixel has not changed after 2 s.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -71,12 +72,13 @@ double timeKey(Display* display, KeyCode key, Probe probe) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 && argc != 7) return 2;
+    if (argc < 6 || argc > 8) return 2;
     const bool note = std::strcmp(argv[1], "note") == 0;
     if (!note && std::strcmp(argv[1], "bare") != 0) return 2;
     const int left = std::atoi(argv[2]), top = std::atoi(argv[3]);
     const int first = std::atoi(argv[4]), count = std::atoi(argv[5]);
-    const int scale = argc == 7 ? std::max(std::atoi(argv[6]), 1) : 1;
+    const int scale = argc >= 7 ? std::max(std::atoi(argv[6]), 1) : 1;
+    const int gapMs = argc == 8 ? std::atoi(argv[7]) : 0;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
     int event, error, major, minor;
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
     const KeyCode key = XKeysymToKeycode(display, XK_x);
     for (int i = first; i < first + count; ++i) {
         // Pauses of 70 to 119 ms: the keys fall at every point of the note's poll pass.
-        std::this_thread::sleep_for(std::chrono::milliseconds(70 + (i * 37) % 50));
+        const int pauseMs = gapMs > 0 ? gapMs : 70 + (i * 37) % 50;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         const Probe probe = note ? noteProbe(left, top, i, scale) : bareProbe(left, top, i, scale);
         const double ms = timeKey(display, key, probe);
         if (ms < 0)
