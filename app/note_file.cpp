@@ -310,11 +310,13 @@ void pageDown(AppState& s) {
 }
 
 // Page 1's text is kept as a new last page before the help takes its place, unless it is the
-// help already or shows blank; F1 does nothing when that page cannot be written.
+// help already or blank: byte 32 wherever the file holds it (a byte past the file's end holds
+// nothing to keep). F1 does nothing when that page cannot be written.
 void showHelpPage(AppState& s) {
     bool whole = false;
     const std::string page1 = freshPageText(s.file, 1, whole);
-    const bool blank = std::all_of(page1.begin(), page1.end(), [](char c) { return c == ' ' || c == 0; });
+    const long long held = std::clamp<long long>(fileSize(s.file) - linesOffset(1), 0, page1.size());
+    const bool blank = std::all_of(page1.begin(), page1.begin() + held, [](char c) { return c == ' '; });
     if (!blank && page1 != helpPageText() && !appendPage(s.file, page1)) return;
     s.pageRecord = 1;
     printHelpPage(s);

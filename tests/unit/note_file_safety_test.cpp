@@ -91,6 +91,8 @@ TEST_F(SafeNote, F1KeepsPageOneAsANewLastPageUnlessItIsTheHelpOrBlank) {
         {"own text", {"my own", "", "words"}, true},
         {"the help as saved", HelpLines, false},
         {"all blanks", {}, false},
+        // Only byte 32 is blank: zero bytes that the file holds are kept like any text.
+        {"zero bytes", {std::string(24, '\0')}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
