@@ -22,10 +22,12 @@
 #include <cstring>
 #include <thread>
 
+#include "records/note_look.h"
+#include "records/note_records.h"
+
 namespace {
 
-constexpr int CellWidth = 8, CellHeight = 16;
-constexpr int PageFirstCol = 3, PageFirstRow = 2, PageLineLength = 24, PageLastRow = 15;
+constexpr int PageLineLength = LineLength;
 constexpr double LimitMs = 2000;
 
 double nowMs() {
@@ -54,7 +56,7 @@ Probe noteProbe(int left, int top, int i, int scale) {
 }
 
 // The bare window: its centre.
-Probe bareProbe(int left, int top, int, int) { return {left + 112, top + 128}; }
+Probe bareProbe(int left, int top, int, int) { return {left + WindowWidth / 2, top + WindowHeight / 2}; }
 
 // One key: the milliseconds from its press to the probe's change, or -1.
 double timeKey(Display* display, KeyCode key, Probe probe) {
