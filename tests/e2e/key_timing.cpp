@@ -56,7 +56,9 @@ Probe noteProbe(int left, int top, int i, int scale) {
 }
 
 // The bare window: its centre.
-Probe bareProbe(int left, int top, int, int) { return {left + WindowWidth / 2, top + WindowHeight / 2}; }
+Probe bareProbe(int left, int top, int, int) {
+    return {left + WindowWidth / 2, top + WindowHeight / 2};
+}
 
 // One key: the milliseconds from its press to the probe's change, or -1.
 double timeKey(Display* display, KeyCode key, Probe probe) {
