@@ -166,35 +166,6 @@ std::string pageRecords(int caretCol, int caretRow, std::string_view lines) {
 }
 
 #ifdef _WIN32
-// The two conversions give back any UTF-16 name unchanged, an unpaired surrogate included, so
-// that every folder the system can name holds the notes.
-std::string utf8FromWide(const wchar_t* wide) {
-    std::string out;
-    for (; *wide; ++wide) {
-        std::uint32_t c = static_cast<std::uint16_t>(*wide);
-        if (c >= 0xD800 && c < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint16_t>(*++wide) - 0xDC00);
-        appendUtf8(out, c);
-    }
-    return out;
-}
-
-std::wstring wideFromUtf8(const std::string& utf8) {
-    std::wstring out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i++]);
-        int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        std::uint32_t c = more ? lead & (0x3F >> more) : lead;
-        for (; more > 0 && i < utf8.size(); --more) c = c << 6 | (utf8[i++] & 0x3F);
-        if (c >= 0x10000) {
-            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
-        }
-        out += static_cast<wchar_t>(c);
-    }
-    return out;
-}
-
 std::FILE* openFile(const std::string& path, const char* mode) {
     std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
     return _wfopen(wideFromUtf8(path).c_str(), wideMode.c_str());

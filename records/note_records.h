@@ -42,11 +42,6 @@ std::string noteDataFolder();
 // Unicode name); off Windows the backslashes become slashes, so that the file lies in that
 // folder.
 std::string noteFilePath();
-#ifdef _WIN32
-// Paths are UTF-8 in the program and UTF-16 at the system.
-std::string utf8FromWide(const wchar_t* wide);
-std::wstring wideFromUtf8(const std::string& utf8);
-#endif
 // The backup's path: the data file's folder with "_vintu_.bak".
 std::string backupPathOf(const std::string& dataPath);
 // Where an import keeps the file it replaces: "NAME.import.bak" beside it, NAME the data
