@@ -7,6 +7,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "records/backup.h"
 #include "records/note_records.h"
 
 // Before its first write in a process, openNoteFile copies the data file to "_vintu_.bak"

@@ -5,7 +5,7 @@
 # other platform, and the window takes its icon from the program rather than its resources.
 # The note file's records, shared by the note and vintu-notes, see nothing of either; vintu-notes
 # sees the records, code page 437, the window's rules and, for the monitors, the real window.
-# The shared headers (the one UTF-8 encoder) hold no state and may be seen from every layer.
+# The shared headers (the one UTF-8 and UTF-16 conversion) hold no state and may be seen from every layer.
 
 cmake_minimum_required(VERSION 3.20)
 

@@ -24,20 +24,6 @@ constexpr char16_t housePicture = u'⌂';   // 127
 
 }  // namespace
 
-char32_t decodeUtf8(const std::string& text, std::size_t& pos) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    std::uint8_t lead = byte(pos++);
-    if (lead < 0x80) return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || lead >= 0xF8) return U'\uFFFD';
-    char32_t ch = lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        if (pos >= text.size() || (byte(pos) & 0xC0) != 0x80) return U'\uFFFD';
-        ch = (ch << 6) | (byte(pos++) & 0x3F);
-    }
-    return ch;
-}
-
 char32_t unicodeFromCp437(std::uint8_t code) {
     return code < 0x80 ? code : upperHalf[code - 0x80];
 }
@@ -90,28 +76,6 @@ bool heldByNoCell(std::uint8_t code) {
 
 bool isSurrogate(char32_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }
 
-void appendUtf16(std::u16string& out, char32_t ch) {
-    if (ch > 0x10FFFF) ch = U'\uFFFD';
-    if (ch < 0x10000) {
-        out += static_cast<char16_t>(ch);
-        return;
-    }
-    ch -= 0x10000;
-    out += static_cast<char16_t>(0xD800 + (ch >> 10));
-    out += static_cast<char16_t>(0xDC00 + (ch & 0x3FF));
-}
-
-// The character that starts at `pos`, with `pos` moved past it; a lone surrogate comes back
-// as itself.
-char32_t decodeUtf16(std::u16string_view text, std::size_t& pos) {
-    char32_t ch = text[pos++];
-    if (ch < 0xD800 || ch > 0xDBFF || pos == text.size()) return ch;
-    char32_t low = text[pos];
-    if (low < 0xDC00 || low > 0xDFFF) return ch;
-    ++pos;
-    return 0x10000 + ((ch - 0xD800) << 10) + (low - 0xDC00);
-}
-
 // A character of clipboard text as a byte: controls as themselves, pictures as their bytes.
 std::uint8_t cp437FromClipboardChar(char32_t ch) {
     if (ch < 0x80) return static_cast<std::uint8_t>(ch);
@@ -136,17 +100,5 @@ std::string cp437FromClipboard(std::u16string_view text) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();)
         out += static_cast<char>(cp437FromClipboardChar(decodeUtf16(text, pos)));
-    return out;
-}
-
-std::u16string utf16FromUtf8(const std::string& utf8) {
-    std::u16string out;
-    for (std::size_t pos = 0; pos < utf8.size();) appendUtf16(out, decodeUtf8(utf8, pos));
-    return out;
-}
-
-std::string utf8FromUtf16(std::u16string_view utf16) {
-    std::string out;
-    for (std::size_t pos = 0; pos < utf16.size();) appendUtf8(out, decodeUtf16(utf16, pos));
     return out;
 }

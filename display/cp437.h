@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/utf8.h"   // appendUtf8
+#include "records/utf8.h"   // the UTF-8 and UTF-16 conversions
 
 char32_t unicodeFromCp437(std::uint8_t code);
 // The code page 437 byte of a character, or '?' where the code page has none.
@@ -33,11 +33,3 @@ std::u16string clipboardFromCp437(std::string_view cp437);
 // code page lacks gives one '?', a surrogate pair (or a lone surrogate) included; so do the
 // pictures of 7, 8, 9, 10 and 13, which would otherwise paste as controls.
 std::string cp437FromClipboard(std::u16string_view text);
-// UTF-8 and UTF-16 of the same text (the stand-in's clipboard is kept in UTF-8); a malformed
-// sequence gives U+FFFD.
-std::u16string utf16FromUtf8(const std::string& utf8);
-std::string utf8FromUtf16(std::u16string_view utf16);
-
-// The character that starts at `pos`, with `pos` moved past it; U+FFFD for a malformed
-// sequence. `pos` MUST lie inside the text.
-char32_t decodeUtf8(const std::string& text, std::size_t& pos);

@@ -11,6 +11,8 @@
 #include "display/cp437.h"
 #include "notes/page_text.h"
 #include "records/note_records.h"
+#include "records/page_reader.h"
+#include "records/utf8.h"
 
 namespace fs = std::filesystem;
 

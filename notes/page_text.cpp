@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "display/cp437.h"
+#include "records/utf8.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "records/note_claim.h"
 #include "records/note_look.h"
 #include "records/note_records.h"
+#include "records/utf8.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "notes/page_text.h"
+#include "records/backup.h"
 #include "records/note_records.h"
 #include "records/page_reader.h"
 #include "records/whole_file.h"

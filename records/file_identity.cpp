@@ -1,6 +1,7 @@
 #include "records/file_identity.h"
 
 #include "records/note_records.h"
+#include "records/utf8.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "records/note_records.h"
+#include "records/utf8.h"
 #endif
 
 namespace {

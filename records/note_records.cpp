@@ -1,8 +1,6 @@
 #include "records/note_records.h"
 
-#include "records/page_reader.h"
 #include "records/utf8.h"
-#include "records/whole_file.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,11 +15,7 @@
 namespace {
 
 constexpr char BackupName[] = "_vintu_.bak";
-constexpr char BackupTempSuffix[] = ".new";
 constexpr char ImportBackupSuffix[] = ".import.bak";
-// A file this large holds far more than anyone types; copying it would hold up the start by
-// seconds.
-constexpr long long StartBackupLimit = 64LL << 20;
 
 // Leading blanks, an optional sign, digits and a fraction taken to the nearest integer; 0 when
 // the text does not begin with a number.
@@ -44,16 +38,6 @@ std::string_view afterNumber(std::string_view text) {
     if (!text.empty()) text.remove_prefix(1);
     while (!text.empty() && text.front() != ' ') text.remove_prefix(1);
     return text;
-}
-
-// Copies `size` bytes of `from` into the new copy; false when a read or a write fails or the
-// file ends early.
-bool copyInto(std::FILE* from, long long size, WholeFile& to) {
-    char chunk[1 << 16];
-    long long copied = 0;
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, from)) > 0; copied += n)
-        if (!to.write(std::string_view(chunk, n))) return false;
-    return !std::ferror(from) && copied == size;
 }
 
 // The data file's folder, with its separator.
@@ -125,26 +109,6 @@ long long pagesIn(long long size) {
     return size <= RecordSize ? 0 : (size - RecordSize - 1) / PageBytes + 1;
 }
 
-// Positions are 64-bit on every system: the C runtime of Windows keeps fseek and ftell to 32
-// bits, which would make a file over 2 GiB read as empty and have its page 1 set up anew.
-bool seekTo(std::FILE* f, long long offset) {
-#ifdef _WIN32
-    return f && offset >= 0 && _fseeki64(f, offset, SEEK_SET) == 0;
-#else
-    return f && offset >= 0 && fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
-long long fileSize(std::FILE* f) {
-#ifdef _WIN32
-    if (!f || _fseeki64(f, 0, SEEK_END) != 0) return 0;
-    return std::max(0LL, static_cast<long long>(_ftelli64(f)));
-#else
-    if (!f || fseeko(f, 0, SEEK_END) != 0) return 0;
-    return std::max(0LL, static_cast<long long>(ftello(f)));
-#endif
-}
-
 // A record without a line end ends with its 24th byte, so that no file costs more to read than
 // its records.
 std::string readRecordLine(std::FILE* f) {
@@ -155,82 +119,6 @@ std::string readRecordLine(std::FILE* f) {
     return line;
 }
 
-std::string readPageText(std::FILE* f, long long pageRecord, bool* whole) {
-    const PageRead page = readPageAt(f, pageRecord);
-    if (whole) *whole = page.whole();
-    return page.lines;
-}
-
 std::string pageRecords(int caretCol, int caretRow, std::string_view lines) {
     return recordBytes({caretCol, caretRow}) + std::string(lines);
-}
-
-#ifdef _WIN32
-// The two conversions give back any UTF-16 name unchanged, an unpaired surrogate included, so
-// that every folder the system can name holds the notes.
-std::string utf8FromWide(const wchar_t* wide) {
-    std::string out;
-    for (; *wide; ++wide) {
-        std::uint32_t c = static_cast<std::uint16_t>(*wide);
-        if (c >= 0xD800 && c < 0xDC00 && wide[1] >= 0xDC00 && wide[1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint16_t>(*++wide) - 0xDC00);
-        appendUtf8(out, c);
-    }
-    return out;
-}
-
-std::wstring wideFromUtf8(const std::string& utf8) {
-    std::wstring out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char lead = static_cast<unsigned char>(utf8[i++]);
-        int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        std::uint32_t c = more ? lead & (0x3F >> more) : lead;
-        for (; more > 0 && i < utf8.size(); --more) c = c << 6 | (utf8[i++] & 0x3F);
-        if (c >= 0x10000) {
-            out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            c = 0xDC00 + ((c - 0x10000) & 0x3FF);
-        }
-        out += static_cast<wchar_t>(c);
-    }
-    return out;
-}
-
-std::FILE* openFile(const std::string& path, const char* mode) {
-    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(wideFromUtf8(path).c_str(), wideMode.c_str());
-}
-
-bool removeFile(const std::string& path) { return _wremove(wideFromUtf8(path).c_str()) == 0; }
-#else
-std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
-bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
-#endif
-
-bool replaceFile(const std::string& from, const std::string& to, bool writeThrough) {
-#ifdef _WIN32
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (writeThrough ? MOVEFILE_WRITE_THROUGH : 0);
-    return MoveFileExW(wideFromUtf8(from).c_str(), wideFromUtf8(to).c_str(), flags);
-#else
-    (void)writeThrough;   // a rename is as durable as the folder it is in
-    return std::rename(from.c_str(), to.c_str()) == 0;
-#endif
-}
-
-// A file too short to hold a header has nothing worth keeping: the older backup stays. A copy
-// that a kill cut short at an earlier start goes first, whatever this start keeps.
-bool backupNoteFile(const std::string& dataPath, BackupKind kind) {
-    const std::string backup = kind == BackupKind::AtStart ? backupPathOf(dataPath) : importBackupPathOf(dataPath);
-    const std::string temp = backup + BackupTempSuffix;
-    if (kind == BackupKind::AtStart) removeFile(temp);
-    std::FILE* data = openFile(dataPath, "rb");
-    if (!data) return false;
-    const long long size = fileSize(data);
-    const bool tooLarge = kind == BackupKind::AtStart && size > StartBackupLimit;
-    bool kept = false;
-    if (size >= RecordSize && !tooLarge && seekTo(data, 0)) {
-        WholeFile copy(backup, temp);
-        kept = copy.opened() && copyInto(data, size, copy) && copy.keep(kind == BackupKind::BeforeImport);
-    }
-    std::fclose(data);
-    return kept;
 }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/file_access.h"   // the files the records are read from
+
 constexpr int RecordSize = 24;
 constexpr int RecordsPerPage = 15;
 constexpr int RecordTextLength = 22;   // the numbers and their blanks; CR LF follow
@@ -42,11 +44,6 @@ std::string noteDataFolder();
 // Unicode name); off Windows the backslashes become slashes, so that the file lies in that
 // folder.
 std::string noteFilePath();
-#ifdef _WIN32
-// Paths are UTF-8 in the program and UTF-16 at the system.
-std::string utf8FromWide(const wchar_t* wide);
-std::wstring wideFromUtf8(const std::string& utf8);
-#endif
 // The backup's path: the data file's folder with "_vintu_.bak".
 std::string backupPathOf(const std::string& dataPath);
 // Where an import keeps the file it replaces: "NAME.import.bak" beside it, NAME the data
@@ -72,37 +69,9 @@ bool heldPage(int pageRecord, long long size);
 // How many pages a file of `size` bytes shows: every page whose cursor record starts in it.
 long long pagesIn(long long size);
 
-// False when there is no file or the place cannot be reached; nothing may be written then.
-bool seekTo(std::FILE* f, long long offset);
-long long fileSize(std::FILE* f);   // 0 without a file
 // The record from the current position up to its LF, without the LF and a CR before it, and
 // at most its 24 bytes.
 std::string readRecordLine(std::FILE* f);
 
-// The 336 bytes of a page's 14 lines, read from their own records (bytes 24 x pageRecord + 24
-// on), whatever its cursor record holds; 0 for a byte past the end of the file. `whole`, when
-// given, tells whether the file held all of them.
-std::string readPageText(std::FILE* f, long long pageRecord, bool* whole = nullptr);
 // The 360 bytes of a page: its cursor record, then its lines (336 bytes).
 std::string pageRecords(int caretCol, int caretRow, std::string_view lines);
-
-// Opens a file by a UTF-8 path (wide on Windows, so that any folder name serves).
-std::FILE* openFile(const std::string& path, const char* mode);
-bool removeFile(const std::string& path);
-
-// Why a backup is made. At a start the copy must not hold the note up: a file over 64 MiB
-// (some 186,000 pages) keeps its older backup, and the rename reaches the disk in the system's
-// own time. Before an import replaces the file, the copy is made whatever its size, as
-// importBackupPathOf names it (never over the note's own backup), and its rename is on the disk
-// before the import goes on.
-enum class BackupKind { AtStart, BeforeImport };
-
-// Paths are UTF-8. Copies the data file to its backup as a WholeFile: under a temporary name,
-// checked, then renamed over the old backup, so that a crash or a full disk leaves the old
-// backup or the new one, whole, and the data file untouched. At a start, a temporary copy that
-// a kill left behind is removed first. False, with no backup made, when the data file is
-// missing, cannot be read, is too large for a backup of this kind, or its copy is not whole.
-bool backupNoteFile(const std::string& dataPath, BackupKind kind);
-// Renames `from` over `to`, replacing it where it exists; with `writeThrough`, on the disk
-// before it returns.
-bool replaceFile(const std::string& from, const std::string& to, bool writeThrough);

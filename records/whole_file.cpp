@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "records/note_records.h"
+#include "records/file_access.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "display/sim/sim.h"
 #include "display/window.h"
 #include "display/window_rules.h"
+#include "records/utf8.h"
 
 namespace {
 

@@ -5,17 +5,11 @@
 
 #include "display/display_state.h"
 #include "display/input_messages.h"
+#include "display/win32/dpi_messages.h"
 #include "display/win32/key_state.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
 #include "display/window_rules.h"
-
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
-#endif
-#ifndef WM_GETDPISCALEDSIZE
-#define WM_GETDPISCALEDSIZE 0x02E4
-#endif
 
 namespace {
 

@@ -11,20 +11,12 @@
 #include <cstdio>
 #include <string>
 
+#include "child_process.h"
+
 namespace {
 
 constexpr int CannotRun = 125;
 constexpr int EndedBeforeTheKey = 124;
-
-std::wstring quoted(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    for (wchar_t c : arg) {
-        if (c == L'"') out += L'\\';
-        out += c;
-    }
-    return out + L"\"";
-}
 
 HANDLE openConsole(const wchar_t* name) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -44,18 +36,7 @@ int runOn(HANDLE in, HANDLE out, std::wstring line) {
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &process))
         return CannotRun;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = CannotRun;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(code);
-}
-
-std::wstring commandLine(int argc, wchar_t** argv, int first) {
-    std::wstring line;
-    for (int i = first; i < argc; ++i) line += (i > first ? L" " : L"") + quoted(argv[i]);
-    return line;
+    return waitForExit(process, CannotRun);
 }
 
 std::string utf8(const std::wstring& wide) {

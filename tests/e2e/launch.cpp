@@ -8,28 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "child_process.h"
+
 namespace {
 
 constexpr int CannotStart = 125;
-
-std::wstring quoted(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    for (wchar_t c : arg) {
-        if (c == L'"') out += L'\\';
-        out += c;
-    }
-    return out + L"\"";
-}
-
-std::wstring commandLine(int argc, wchar_t** argv, int first) {
-    std::wstring line;
-    for (int i = first; i < argc; ++i) {
-        if (i > first) line += L' ';
-        line += quoted(argv[i]);
-    }
-    return line;
-}
 
 }  // namespace
 
@@ -48,10 +31,5 @@ int wmain(int argc, wchar_t** argv) {
     }
     std::printf("pid %lu\n", static_cast<unsigned long>(process.dwProcessId));
     std::fflush(stdout);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = CannotStart;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(code);
+    return waitForExit(process, CannotStart);
 }

@@ -11,12 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
-#endif
-#ifndef WM_GETDPISCALEDSIZE
-#define WM_GETDPISCALEDSIZE 0x02E4
-#endif
+#include "display/win32/dpi_messages.h"
 
 namespace {
 

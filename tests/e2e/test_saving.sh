@@ -28,12 +28,17 @@ save_mark() {
     echo $(($(count_colour "$E2E_CASE_DIR/mark.ppm" "$TEXT_COLOUR") > 0))
 }
 
+# The note up on a fresh data file of PAGES pages; the folder in NOTE_DATA, the file in NOTE_FILE.
+start_on_pages() {  # PAGES
+    NOTE_DATA=$(appdata_dir data)
+    NOTE_FILE=$NOTE_DATA/_vintu_.dat
+    write_pages "$NOTE_FILE" "$1"
+    start_note "$NOTE_DATA"
+}
+
 test_another_programs_change_to_the_shown_page_is_kept_as_a_new_last_page() {
-    local data file
-    data=$(appdata_dir data)
-    file=$data/_vintu_.dat
-    write_pages "$file" 2
-    start_note "$data"
+    start_on_pages 2
+    local data=$NOTE_DATA file=$NOTE_FILE
     printf 'theirs' | dd of="$file" bs=1 seek="$(page_line 1 1)" conv=notrunc status=none
     keys X
     expect_soon 3 1104 "file size after the key" file_size "$file"
@@ -44,11 +49,8 @@ test_another_programs_change_to_the_shown_page_is_kept_as_a_new_last_page() {
 }
 
 test_typing_after_a_file_was_renamed_over_the_data_file_goes_to_the_file_at_the_path() {
-    local data file
-    data=$(appdata_dir data)
-    file=$data/_vintu_.dat
-    write_pages "$file" 1
-    start_note "$data"
+    start_on_pages 1
+    local data=$NOTE_DATA file=$NOTE_FILE
     write_pages "$data/synced.tmp" 2
     mv "$data/synced.tmp" "$file"
     keys Y
@@ -119,10 +121,8 @@ count_fsyncs() { grep -cE 'fsync|fdatasync' "$1"; }
 typing_for_4_s() { timeout 30 xdotool type --delay 100 "$(printf 'x%.0s' $(seq 80))"; }
 
 test_the_writes_reach_the_disk_once_a_second_while_typing_and_not_while_idle() {
-    local data pid
-    data=$(appdata_dir data)
-    write_pages "$data/_vintu_.dat" 1
-    start_note "$data"
+    local pid
+    start_on_pages 1
     pid=$(note_linux_pid) || fail "no vintu.exe process"
     if ! fsyncs_during "$pid" "$E2E_CASE_DIR/idle.trace" sleep 2; then
         echo "SKIP: the note's process cannot be traced here: $(cat "$E2E_CASE_DIR/idle.trace.err")"

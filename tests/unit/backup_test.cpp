@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/sim/sim.h"
+#include "records/backup.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "notes/verbs.h"
+#include "records/backup.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
 

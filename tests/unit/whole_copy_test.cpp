@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "notes/verbs.h"
+#include "records/backup.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
 
