@@ -105,7 +105,9 @@ TEST_F(SafeNote, F1KeepsPageOneAsANewLastPageUnlessItIsTheHelpOrBlank) {
         EXPECT_EQ(pageIn(bytes, 1).substr(24), pageBytes(0, 0, HelpLines).substr(24));
         EXPECT_EQ(pageIn(bytes, 2), page2);
         ASSERT_EQ(pagesOf(bytes), c.kept ? 3u : 2u);
-        if (c.kept) EXPECT_EQ(pageIn(bytes, 3), pageBytes(3, 2, c.page1));
+        if (c.kept) {
+            EXPECT_EQ(pageIn(bytes, 3), pageBytes(3, 2, c.page1));
+        }
     }
 }
 
