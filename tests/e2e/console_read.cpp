@@ -12,6 +12,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "records/utf8.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ int runOn(HANDLE in, HANDLE out, std::wstring line) {
     return waitForExit(process, CannotRun);
 }
 
-std::string utf8(const std::wstring& wide) {
-    if (wide.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string bytes(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), bytes.data(), n, nullptr, nullptr);
-    return bytes;
-}
-
 // The console's rows down to the cursor's, as UTF-8 lines.
 std::string shown(HANDLE out) {
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -58,7 +51,7 @@ std::string shown(HANDLE out) {
         ReadConsoleOutputCharacterW(out, cells.data(), info.dwSize.X, COORD{0, row}, &got);
         cells.resize(got);
         cells.erase(cells.find_last_not_of(L' ') + 1);
-        text += utf8(cells) + "\n";
+        text += utf8FromWide(cells.c_str()) + "\n";
     }
     return text;
 }

@@ -83,6 +83,10 @@ start_wine() {
     # No Mono or Gecko installers; no menu entries written outside the prefix.
     export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
     timeout 120 wineboot -i >>"$tmp/services.log" 2>&1 || return 1
+    # A new prefix goes on setting itself up after wineboot returns; a program started then
+    # waits up to 10 s for its desktop, whenever it starts. Once every process of the boot has
+    # ended (and with them the wineserver), the prefix is ready.
+    timeout 60 wineserver -w
     start_bg wine "$E2E_WIN/e2e/resident.exe"
 }
 
