@@ -72,4 +72,10 @@ TEST(UsersReadme, SaysThatACopyOfCtrlMarkedTextCloses) {
     EXPECT_NE(readme.substr(row, 200).find("close vintu"), std::string::npos);
 }
 
+// The licence shipped in the zip names the release it comes with, which only the build knows.
+TEST(UsersReadme, TheLicenceNamesTheBuildsVersion) {
+    const std::string licence = script::fileBytes(Source + "/LICENSE.txt");
+    EXPECT_EQ(licence.substr(0, licence.find('\n')), "vintu " VINTU_PRODUCT_VERSION);
+}
+
 }  // namespace
