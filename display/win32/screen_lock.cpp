@@ -105,6 +105,8 @@ void lockEvents() { EnterCriticalSection(&locks().events); }
 
 void unlockEvents() { LeaveCriticalSection(&locks().events); }
 
+void showDrawnRows() { showDrawing(); }
+
 void pauseMs(int ms) {
     lockScreen();
     showDrawing();
