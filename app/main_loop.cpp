@@ -140,6 +140,7 @@ void openNoteWindow(AppState& s, int flags) {
     setTextGrid(ScreenCols, ScreenRows);
     setColour(TextColour, PaperColour);
     for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);
+    showScreen();   // the paper, while the file is read and backed up
     readWindowPos(s.winX, s.winY);
     openNoteFile(s);
     readHeader(s);

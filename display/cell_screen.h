@@ -154,3 +154,6 @@ int cursorCol();
 int cellChar(int col, int row);
 // The cell's background colour (the paper, a mark's colour, or TextColour under the cursor).
 Colour cellColour(int col, int row);
+// What was drawn so far shows now, not at the next pause: for drawing that work follows
+// before the program next pauses.
+void showScreen();

@@ -16,6 +16,10 @@ void unlockEvents();
 // left rows to show, so a batch of drawing reaches the window in one transfer once it is done.
 void pauseMs(int ms);
 
+// What the application thread has drawn goes to the window now, as before a pause, without
+// pausing. Screen lock held.
+void showDrawnRows();
+
 // The application thread's wait for input, a wait on the screen lock that the caller holds once:
 // the lock is given up while it sleeps and held again when it returns. It returns once the
 // window thread has called inputStored, after ms milliseconds (ms < 0: no limit), or MAY return

@@ -29,6 +29,11 @@ void printText(std::string_view text, bool newline) {
     if (CellScreen* s = openScreen()) s->printText(text, newline);
 }
 
+void showScreen() {
+    ScreenLockGuard lock;
+    showDrawnRows();
+}
+
 void printNumber(double value, bool newline) {
     ScreenLockGuard lock;
     if (CellScreen* s = openScreen()) s->printNumber(value, newline);

@@ -244,6 +244,8 @@ void waitForInputStored(int ms) {
     s.clock += ms < 0 ? sim::UntilInputMs : ms;
 }
 
+void showDrawnRows() {}   // the stand-in's surface is read from the screen itself
+
 void inputStored() {}   // one thread: nobody waits
 
 void soundBeep() { countBeep(); }

@@ -89,13 +89,7 @@ void retakeScreen(int levels) {
 
 void becomeWindowThread() { isWindowThread = true; }
 
-Wake waitForWake(DWORD ms) {
-    switch (MsgWaitForMultipleObjects(1, &locks().wake, FALSE, ms, QS_ALLINPUT)) {
-    case WAIT_OBJECT_0: return Wake::Drawn;
-    case WAIT_OBJECT_0 + 1: return Wake::Message;
-    default: return Wake::Timeout;
-    }
-}
+void waitForWake(DWORD ms) { MsgWaitForMultipleObjects(1, &locks().wake, FALSE, ms, QS_ALLINPUT); }
 
 void acceptWakes() { locks().wakeAsked.store(false); }
 
@@ -104,6 +98,8 @@ void wakeWindowThread() { SetEvent(locks().wake); }
 void lockEvents() { EnterCriticalSection(&locks().events); }
 
 void unlockEvents() { LeaveCriticalSection(&locks().events); }
+
+void showDrawnRows() { showDrawing(); }
 
 void pauseMs(int ms) {
     lockScreen();

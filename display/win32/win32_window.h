@@ -66,14 +66,10 @@ int releaseScreenCompletely();
 void retakeScreen(int levels);
 // Marks the calling thread as the window thread: its releases wake nobody.
 void becomeWindowThread();
-// Why the window thread's wait between refresh cycles ended.
-enum class Wake {
-    Drawn,     // a drawing operation of the application thread ended, or the window is closing
-    Message,   // input or another message arrived for the thread
-    Timeout,
-};
-// The window thread waits here between refresh cycles, up to ms (INFINITE: without limit).
-Wake waitForWake(DWORD ms);
+// The window thread waits here between refresh cycles, up to ms (INFINITE: without limit),
+// until the application thread drew and paused, the window closes, or a message arrives: the
+// next cycle does the same whichever it was.
+void waitForWake(DWORD ms);
 // Called at the start of each refresh cycle: later releases may wake the thread again.
 void acceptWakes();
 // Ends the window thread's current wait at once.

@@ -69,6 +69,37 @@ test_vintu_shows_paper() {
     expect_same_pixels "$margin" "$paper" "bottom row"
 }
 
+# The paper shows as soon as the window does, also while a large file is backed up before its
+# page can be shown: the window once stayed black until then. The note is stopped in the middle
+# of its backup copy, with its window on the screen, and the window is looked at.
+test_the_paper_shows_while_a_large_file_is_backed_up() {
+    local data try pid seen=
+    data=$(appdata_dir data)
+    printf 'the first page\n' >"$E2E_CASE_DIR/page.txt"
+    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/page.txt" "$data/_vintu_.dat" >/dev/null 2>&1 ||
+        fail "no data file"
+    head -c $((60 << 20)) /dev/zero >>"$data/_vintu_.dat"   # 60 MiB: the backup takes a while
+    for try in 1 2 3 4 5 6 7 8; do
+        start_vintu "$data"
+        pid=$(note_linux_pid) || fail "no vintu.exe process"
+        wait_until 20 backup_begun_or_done "$data" || fail "no backup begun"
+        kill -STOP "$pid"
+        if [ -e "$data/_vintu_.bak.new" ] && find_window vintu; then
+            screenshot_rect "$CENTRE_X" "$CENTRE_Y" 224 256 "$E2E_CASE_DIR/during.ppm"
+            seen=yes
+        fi
+        kill -CONT "$pid"
+        end_note
+        rm -f "$data/_vintu_.bak"
+        [ -n "$seen" ] && break
+    done
+    [ -n "$seen" ] || fail "the window was never on the screen during the backup"
+    expect_eq "$(count_colour "$E2E_CASE_DIR/during.ppm" dddd88)" $((224 * 256)) \
+        "paper pixels during the backup (try $try)"
+}
+
+backup_begun_or_done() { [ -e "$1/_vintu_.bak.new" ] || [ -e "$1/_vintu_.bak" ]; }
+
 # The note's window sequence (open with flags 16, the 28 x 16 grid, ink on paper, 16 lines of
 # 28 blanks) leaves every pixel of the window paper.
 test_window_sequence_paints_every_pixel_paper() {
