@@ -29,15 +29,20 @@ bool checkKeyWaiting() {
     return was;
 }
 
+// A key or an event stored for the next pass to take. Screen lock held.
+bool inputToTake() {
+    const InputState& in = displayState().input;
+    lockEvents();
+    const bool eventWaiting = in.events.head != in.events.tail;
+    unlockEvents();
+    return in.keys.readIndex != in.keys.writeIndex || eventWaiting;
+}
+
 // Input that a pass would take or act on without anything new being stored. Screen lock held.
 bool inputPending() {
     const DisplayState& d = displayState();
     const InputState& in = d.input;
-    lockEvents();
-    const bool eventWaiting = in.events.head != in.events.tail;
-    unlockEvents();
-    return in.keys.readIndex != in.keys.writeIndex || eventWaiting || in.mouse.buttons != 0 ||
-           in.held[EscScanCode] != 0 || d.sessionEnding;
+    return inputToTake() || in.mouse.buttons != 0 || in.held[EscScanCode] != 0 || d.sessionEnding;
 }
 
 }  // namespace
@@ -106,5 +111,6 @@ void sleepMs(int ms) {
 
 void pauseForInput(int ms, bool untilInput) {
     ScreenLockGuard lock;
-    waitForInputStored(untilInput && !inputPending() ? -1 : ms);
+    if (untilInput && !inputPending()) return waitForInputStored(-1, false);
+    waitForInputStored(ms, inputToTake());
 }

@@ -24,7 +24,10 @@ void showDrawnRows();
 // the lock is given up while it sleeps and held again when it returns. It returns once the
 // window thread has called inputStored, after ms milliseconds (ms < 0: no limit), or MAY return
 // earlier. It costs no call into the system's kernel objects, so an idle wait costs nothing.
-void waitForInputStored(int ms);
+// With `inputWaiting` (a key or an event already stored for the next pass) the window's
+// platform returns at once, as the wait would have ended had that input come a moment later;
+// the stand-in, whose input comes at its pauses, pauses as asked.
+void waitForInputStored(int ms, bool inputWaiting);
 // Ends the application thread's wait for input, if it is in one. Producers of input call it
 // with the screen lock held (display/input_messages.h).
 void inputStored();

@@ -238,7 +238,7 @@ void pauseMs(int ms) {
 }
 
 // Input comes only from the hook, so the wait ends when the hook returns.
-void waitForInputStored(int ms) {
+void waitForInputStored(int ms, bool /*inputWaiting*/) {
     SimState& s = simState();
     if (s.pauseHook) s.pauseHook(ms < 0 ? sim::UntilInput : ms);
     s.clock += ms < 0 ? sim::UntilInputMs : ms;

@@ -108,8 +108,9 @@ void pauseMs(int ms) {
     Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0);
 }
 
-void waitForInputStored(int ms) {
+void waitForInputStored(int ms, bool inputWaiting) {
     showDrawing();
+    if (inputWaiting) return;
     SleepConditionVariableCS(&locks().input, &locks().screen,
                              ms < 0 ? INFINITE : static_cast<DWORD>(ms));
 }
