@@ -385,6 +385,12 @@ header_place() {  # FILE: the window place of the header record, "X Y"
     record_numbers "$1" 0 | cut -d' ' -f1-2
 }
 
+# A start's backup copy is under way in FOLDER, or already done (a fast copy is renamed before
+# a look every 50 ms can see it).
+backup_begun_or_done() {  # FOLDER
+    [ -e "$1/_vintu_.bak.new" ] || [ -e "$1/_vintu_.bak" ]
+}
+
 # ---- Clipboard (Wine shares it with X)
 
 clipboard_text() {  # prints the clipboard's text (UTF-8)

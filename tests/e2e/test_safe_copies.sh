@@ -65,8 +65,6 @@ test_an_import_whose_new_file_does_not_fit_keeps_the_old_file() {
     [ ! -e "$data/_vintu_.dat.new" ] || fail "the new file that did not fit is left behind"
 }
 
-copy_begun_or_done() { [ -e "$1/_vintu_.bak.new" ] || [ -e "$1/_vintu_.bak" ]; }
-
 # A kill while the start copies a large file leaves its temporary copy; the next start removes
 # it, also when it makes no backup itself (the file has grown past what a start copies): the
 # cut-short copy once stayed for good then, as large as the file.
@@ -78,7 +76,7 @@ test_a_copy_cut_short_by_a_kill_goes_at_the_next_start() {
     for try in 1 2 3 4 5; do
         start_vintu "$data"
         pid=$(note_linux_pid) || fail "no vintu.exe process"
-        wait_until 20 copy_begun_or_done "$data" || fail "no copy begun"
+        wait_until 20 backup_begun_or_done "$data" || fail "no copy begun"
         kill -9 "$pid"
         wait_exit 10 || fail "still running after the kill"
         [ -e "$data/_vintu_.bak.new" ] && break

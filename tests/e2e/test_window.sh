@@ -98,8 +98,6 @@ test_the_paper_shows_while_a_large_file_is_backed_up() {
         "paper pixels during the backup (try $try)"
 }
 
-backup_begun_or_done() { [ -e "$1/_vintu_.bak.new" ] || [ -e "$1/_vintu_.bak" ]; }
-
 # The note's window sequence (open with flags 16, the 28 x 16 grid, ink on paper, 16 lines of
 # 28 blanks) leaves every pixel of the window paper.
 test_window_sequence_paints_every_pixel_paper() {
