@@ -23,10 +23,7 @@ std::string dataFileOr(const std::string& given) {
     return path;
 }
 
-int usageError(const std::string& message) {
-    std::cerr << "vintu-notes: " << message << '\n';
-    return ExitUsage;
-}
+int usageError(const std::string& message) { return failWith({std::cout, std::cerr}, ExitUsage, message); }
 
 int showHelp(const std::string& verb) {
     std::cout << helpText(verb, defaultDataPath()) << std::flush;

@@ -27,36 +27,7 @@ constexpr long long LastPage = pageOfRecord(LastReachableRecord);
 
 fs::path fsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
-int failWith(Messages m, int code, const std::string& message) {
-    m.err << Prefix << message << '\n';
-    return code;
-}
-
 std::string reason() { return std::strerror(errno); }
-
-// An open file that closes itself.
-struct File {
-    std::FILE* f = nullptr;
-    File() = default;
-    explicit File(std::FILE* file) : f(file) {}
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    ~File() {
-        if (f) std::fclose(f);
-    }
-};
-
-// Opens a file to read; 0, or the exit code after the message.
-int openToRead(const std::string& path, const char* what, Messages m, File& file) {
-    std::error_code ec;
-    if (!fs::exists(fsPath(path), ec)) return failWith(m, ExitFileError, "no " + std::string(what) + " " + path);
-    if (fs::is_directory(fsPath(path), ec))
-        return failWith(m, ExitFileError, path + " is a folder, not a " + what);
-    errno = 0;
-    file.f = openFile(path, "rb");
-    if (!file.f) return failWith(m, ExitFileError, "cannot read " + path + ": " + reason());
-    return 0;
-}
 
 // Every byte of an open file; false on a read error.
 bool readAll(std::FILE* f, std::string& bytes) {
@@ -254,6 +225,28 @@ bool exportText(std::FILE* f, long long size, long long only,
 
 }  // namespace
 
+int failWith(Messages m, int code, const std::string& message) {
+    m.err << Prefix << message << '\n';
+    return code;
+}
+
+int openToRead(const std::string& path, const char* what, Messages m, File& file) {
+    std::error_code ec;
+    if (!fs::exists(fsPath(path), ec)) return failWith(m, ExitFileError, "no " + std::string(what) + " " + path);
+    if (fs::is_directory(fsPath(path), ec))
+        return failWith(m, ExitFileError, path + " is a folder, not a " + what);
+    errno = 0;
+    file.f = openFile(path, "rb");
+    if (!file.f) return failWith(m, ExitFileError, "cannot read " + path + ": " + reason());
+    return 0;
+}
+
+int textWritten(bool read, const std::string& dataPath, Messages m, int done) {
+    m.out.flush();
+    if (!read) return failWith(m, ExitFileError, "cannot read " + dataPath);
+    return m.out ? done : failWith(m, ExitFileError, "cannot write the text");
+}
+
 std::string repairedPathOf(const std::string& dataPath) {
     std::size_t slash = dataPath.find_last_of("\\/");
     std::size_t dot = dataPath.find_last_of('.');
@@ -276,9 +269,7 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
         const bool read = exportText(data.f, size, only, [&](std::string_view text) {
             return bool(m.out.write(text.data(), static_cast<std::streamsize>(text.size())));
         });
-        m.out.flush();
-        if (!read) return failWith(m, ExitFileError, "cannot read " + dataPath);
-        return m.out ? ExitDone : failWith(m, ExitFileError, "cannot write the text");
+        return textWritten(read, dataPath, m);
     }
     if (samePlace(outPath, dataPath) || samePlace(outPath, backupPathOf(dataPath)))
         return failWith(m, ExitRefused, "will not write the text over the data file " + outPath);
@@ -317,7 +308,7 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (replacing) m.out << "; the old file is kept as " << importBackupPathOf(dataPath);
     m.out << '\n';
     if (!known)
-        m.err << "vintu-notes: no running note can be seen from here: make sure none had " << dataPath
+        m.err << Prefix << "no running note can be seen from here: make sure none had " << dataPath
               << " open, or it writes its page over the import when it ends.\n";
     return ExitDone;
 }

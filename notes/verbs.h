@@ -5,6 +5,7 @@
 // disk leaves nothing behind and replaces nothing.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -22,6 +23,31 @@ struct Messages {
     std::ostream& out;
     std::ostream& err;
 };
+
+// ---- What every verb of vintu-notes shares (find and list too)
+
+// Tells an error as one line on `m.err`, beginning "vintu-notes: "; returns `code`.
+int failWith(Messages m, int code, const std::string& message);
+
+// An open file that closes itself.
+struct File {
+    std::FILE* f = nullptr;
+    File() = default;
+    explicit File(std::FILE* file) : f(file) {}
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File() {
+        if (f) std::fclose(f);
+    }
+};
+
+// Opens a file (a `what`: "data file", "text file") to read; 0, or the exit code after the
+// message.
+int openToRead(const std::string& path, const char* what, Messages m, File& file);
+
+// The exit code once a verb's text has gone to `m.out`: the data file's read that failed, then
+// the text that could not be written, else `done`.
+int textWritten(bool read, const std::string& dataPath, Messages m, int done = ExitDone);
 
 // What the verbs need of the system they run on.
 struct NoteSystem {
