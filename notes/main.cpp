@@ -80,6 +80,7 @@ int runVerb(const std::string& verb, const Arguments& a) {
 
 int main(int argc, char** argv) {
     setUpStreams();
+    catchInterrupts();
     std::vector<std::string> args = utf8Arguments(argc, argv);
     if (args.size() < 2) return noArguments();
     if (int code; answeredFirst(args, code)) return code;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "notes/interruption.h"
 #include "notes/page_text.h"
 #include "records/backup.h"
 #include "records/note_records.h"
@@ -47,9 +48,10 @@ int notWritten(Messages m, const std::string& path, const WholeFile& file) {
 
 // Writes `bytes` as the file `path` as a WholeFile: kept only when whole.
 int writeWhole(const std::string& path, const std::string& bytes, Messages m) {
+    WritingFile writing;
     WholeFile file(path, tempOf(path));
-    if (file.opened() && file.write(bytes) && file.keep(true)) return 0;
-    return notWritten(m, path, file);
+    if (file.opened() && file.write(bytes) && !stopAsked() && file.keep(true)) return 0;
+    return stopAsked() ? ExitFileError : notWritten(m, path, file);
 }
 
 bool samePlace(const std::string& a, const std::string& b) {
@@ -134,11 +136,13 @@ bool checkPages(std::FILE* f, long long size, Report& report) {
 // Writes the file as the note shows and would save it, a page at a time, as `copy`.
 int writeRepaired(std::FILE* f, long long size, const std::string& copy, const NoteSystem& system,
                   Messages m) {
+    WritingFile writing;
     WholeFile file(copy, tempOf(copy));
     file.write(savedHeader(readHeaderRecord(f, size), system.centreX, system.centreY));
     PageStream pages(f, size);
-    for (std::string_view bytes; file.opened() && pages.next(bytes);)
+    for (std::string_view bytes; file.opened() && !stopAsked() && pages.next(bytes);)
         if (!file.write(savedPage(pageFromBytes(bytes)))) break;
+    if (stopAsked()) return ExitFileError;   // the copy goes; the program ends as interrupted
     if (pages.failed()) return failWith(m, ExitFileError, "cannot read the data file again");
     if (!file.keep(true)) return notWritten(m, copy, file);
     return 0;
@@ -183,6 +187,7 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
     std::vector<int> n = recordNumbers(readRecordLine(old.f), 2);
     winX = n[0];
     winY = n[1];
+    WritingFile writing;
     if (!backupNoteFile(dataPath, BackupKind::BeforeImport))
         return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
                                               importBackupPathOf(dataPath) + "; nothing written");
@@ -332,11 +337,15 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
     }
     if (samePlace(outPath, dataPath) || samePlace(outPath, backupPathOf(dataPath)))
         return failWith(m, ExitRefused, "will not write the text over the data file " + outPath);
+    WritingFile writing;
     WholeFile file(outPath, tempOf(outPath));
     if (!file.opened()) return notWritten(m, outPath, file);
-    if (!exportText(data.f, size, only, [&](std::string_view text) { return file.write(text); }))
+    const auto write = [&](std::string_view text) { return !stopAsked() && file.write(text); };
+    if (!exportText(data.f, size, only, write)) {
+        if (stopAsked()) return ExitFileError;   // the copy goes; the program ends as interrupted
         return std::ferror(data.f) ? failWith(m, ExitFileError, "cannot read " + dataPath)
                                    : notWritten(m, outPath, file);
+    }
     return file.keep(true) ? ExitDone : notWritten(m, outPath, file);
 }
 

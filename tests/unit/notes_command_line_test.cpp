@@ -213,7 +213,8 @@ TEST(NotesHelp, EveryLineFits79Columns) {
         ASSERT_FALSE(help.empty()) << verb;
         std::istringstream lines(help);
         for (std::string line; std::getline(lines, line);) {
-            if (line != path) EXPECT_LE(columnsOf(line), 79u) << verb << ": " << line;
+            if (line == path) continue;
+            EXPECT_LE(columnsOf(line), 79u) << verb << ": " << line;
         }
     }
 }
