@@ -89,7 +89,7 @@ public:
         if (row_.size() < std::size_t(LineLength)) {
             row_ += byte;
         } else if (byte == ' ') {
-            endRow();   // the break at this very blank
+            endRow(true);   // the break at this very blank
         } else {
             breakRow();
             row_ += byte;
@@ -97,23 +97,22 @@ public:
     }
     void layTab() {
         afterBreak_ = false;
-        if (row_.size() == std::size_t(LineLength)) cutter_.addLine(std::exchange(row_, {}));
+        if (row_.size() == std::size_t(LineLength)) endRow(false);
         row_.append(TabWidth - row_.size() % TabWidth, ' ');
     }
     void finish() { cutter_.addLine(row_); }
 
 private:
     static constexpr std::size_t TabWidth = 8;
-    void endRow() {
-        cutter_.addLine(std::exchange(row_, {}));
-        afterBreak_ = true;
+    // The row as a line of the page; `atBlank` when the line breaks at a blank.
+    void endRow(bool atBlank) {
+        cutter_.addLine(row_);
+        row_.clear();
+        afterBreak_ = atBlank;
     }
     void breakRow() {
         const std::size_t blank = row_.find_last_of(' ');
-        if (blank == std::string::npos || row_.find_first_not_of(' ') > blank) {
-            cutter_.addLine(std::exchange(row_, {}));
-            return;
-        }
+        if (blank == std::string::npos || row_.find_first_not_of(' ') > blank) return endRow(false);
         cutter_.addLine(row_.substr(0, blank));
         row_.erase(0, blank + 1);
     }
@@ -173,15 +172,16 @@ std::uint16_t unitAt(std::string_view bytes, std::size_t i, bool bigEndian) {
 }
 
 // The text as UTF-8 without a mark: UTF-8 as it is, UTF-16 after its mark (either byte order)
-// converted; a UTF-16 text's odd last byte is left out.
-std::string utf8OfText(std::string_view bytes) {
+// converted into `converted`; a UTF-16 text's odd last byte is left out.
+std::string_view utf8OfText(std::string_view bytes, std::string& converted) {
     if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        return std::string(bytes.substr(ByteOrderMark.size()));
+        return bytes.substr(ByteOrderMark.size());
     const bool little = bytes.substr(0, 2) == "\xFF\xFE", big = bytes.substr(0, 2) == "\xFE\xFF";
-    if (!little && !big) return std::string(bytes);
+    if (!little && !big) return bytes;
     std::u16string units;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) units += char16_t(unitAt(bytes, i, big));
-    return utf8FromUtf16(units);
+    converted = utf8FromUtf16(units);
+    return converted;
 }
 
 }  // namespace
@@ -211,8 +211,8 @@ std::string textOfPages(const std::vector<std::string>& pages) {
 TextPages pagesOfText(const std::string& bytes, bool wrap, bool replace) {
     TextPages out;
     PageCutter cutter;
-    const std::string utf8 = utf8OfText(bytes);
-    std::string_view rest = utf8;
+    std::string converted;
+    std::string_view rest = utf8OfText(bytes, converted);
     for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
         std::size_t end = rest.find('\n');
         std::string line(rest.substr(0, end));

@@ -260,8 +260,11 @@ bool exportText(std::FILE* f, long long size, long long only,
     return !pages.failed() && (text.empty() || emit(text));
 }
 
-// A record as the note writes a header or cursor record: numbers and blanks, then CR LF.
+// A record as the note writes a header or cursor record: numbers and blanks, then CR LF; or
+// 24 NUL bytes, as a write past the end of a file that another program cut short leaves them.
 bool recordShaped(std::string_view record) {
+    if (record.size() == RecordSize && record.find_first_not_of('\0') == std::string_view::npos)
+        return true;
     if (record.size() != RecordSize || record.substr(RecordTextLength) != RecordEnd) return false;
     const std::string_view text = record.substr(0, RecordTextLength);
     return text.find_first_of("0123456789") != std::string_view::npos &&
