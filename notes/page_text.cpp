@@ -100,7 +100,10 @@ public:
         if (row_.size() == std::size_t(LineLength)) endRow(false);
         row_.append(TabWidth - row_.size() % TabWidth, ' ');
     }
-    void finish() { cutter_.addLine(row_); }
+    // The last row, unless the line broke at a blank with nothing after it.
+    void finish() {
+        if (!row_.empty() || !afterBreak_) cutter_.addLine(row_);
+    }
 
 private:
     static constexpr std::size_t TabWidth = 8;
@@ -168,7 +171,8 @@ bool cutLine(const std::string& line, int lineNumber, bool wrap, bool replace, T
 
 std::uint16_t unitAt(std::string_view bytes, std::size_t i, bool bigEndian) {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
-    return bigEndian ? std::uint16_t(byte(i) << 8 | byte(i + 1)) : std::uint16_t(byte(i + 1) << 8 | byte(i));
+    const int high = bigEndian ? byte(i) : byte(i + 1), low = bigEndian ? byte(i + 1) : byte(i);
+    return static_cast<std::uint16_t>(high << 8 | low);
 }
 
 // The text as UTF-8 without a mark: UTF-8 as it is, UTF-16 after its mark (either byte order)

@@ -171,4 +171,37 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"a large file's stale backup", false, true, true,
                    {"backup: {dir}/_vintu_.bak is older than the file" + NoBackup}}));
 
+// Export, find and list read only a file that the note could have written: a text given in
+// place of the data file used to export as garbage with exit 0. A data file that another program
+// cut short and the note wrote past (NUL records), or whose header alone is damaged, still reads.
+struct ShapeCase {
+    const char* what;
+    std::string file;
+    bool dataFile;
+};
+
+class DataFileShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(DataFileShape, OnlyAFileTheNoteCouldHaveWrittenIsRead) {
+    const ShapeCase& c = GetParam();
+    TempFolder dir;
+    writeFileBytes(dir.noteFile(), c.file);
+    std::ostringstream out, err;
+    const int code = exportNotes(dir.noteFile(), "", "", {out, err});
+    EXPECT_EQ(code, c.dataFile ? ExitDone : ExitFileError) << c.what << ": " << err.str();
+    EXPECT_EQ(err.str() == "vintu-notes: " + dir.noteFile() + " is not a vintu data file\n", !c.dataFile)
+        << c.what << ": " << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, DataFileShape,
+    testing::Values(
+        ShapeCase{"a sound file", Sound, true},
+        ShapeCase{"an empty file", "", true},
+        ShapeCase{"a damaged header, a sound page", "x" + Sound.substr(1), true},
+        ShapeCase{"NUL records before a page", std::string(48, '\0') + std::string(336, ' '), true},
+        ShapeCase{"a text", "Some notes\nof mine, a few lines long\nand more\n", false},
+        ShapeCase{"a short text", "12 34", false},
+        ShapeCase{"UTF-16 text", std::string("\xFF\xFEn\0o\0t\0e\0s\0\n\0", 14), false}));
+
 }  // namespace

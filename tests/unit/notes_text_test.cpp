@@ -118,6 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {padded("Free Software"), padded("Foundation, Inc.  of"), padded("Boston")}, 1, 0},
         CutCase{"wrap leaves out the blanks at a break", std::string(24, 'a') + "   b", true, false,
                 {std::string(24, 'a'), padded("b")}, 1, 0},
+        CutCase{"wrap adds no line for trailing blanks", "word" + std::string(30, ' ') + "\nnext",
+                true, false, {padded("word"), padded("next")}, 1, 0},
         CutCase{"wrap cuts a word after blanks only where it is longer than a line",
                 "  " + std::string(26, 'w'), true, false,
                 {"  " + std::string(22, 'w'), padded("wwww")}, 1, 0},
