@@ -96,6 +96,7 @@ private:
         else if (i + 1 < args.size()) value = args[++i];
         else return wrong(name + " needs " + found->valueName);
         if (readBefore(found)) return wrong(name + " is given twice");
+        if (value.empty()) return wrong(name + " needs " + found->valueName + ", not an empty one");
         a_.*found->value = value;
     }
 

@@ -171,6 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "vintu-notes: unknown option -I for find; a TEXT that starts with - goes after --" +
                         FindUsage},
         CommandCase{"find: a TEXT with - after --", "find -- -I _vintu_.dat", 1, "", ""},
+        CommandCase{"export: values joined to their options", "export _vintu_.dat --page=1 -o-", 0,
+                    Page1, ""},
+        CommandCase{"export: an empty value", "export _vintu_.dat --page=", 4, "",
+                    "vintu-notes: --page needs N, not an empty one" + ExportUsage},
+        CommandCase{"export: an option given twice", "export _vintu_.dat -o a.txt --output b.txt", 4,
+                    "", "vintu-notes: --output is given twice" + ExportUsage},
         CommandCase{"export: an option without its value", "export _vintu_.dat --output", 4, "",
                     "vintu-notes: --output needs OUT" + ExportUsage},
         CommandCase{"find: one argument too many", "find tea _vintu_.dat more", 4, "",
