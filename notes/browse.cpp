@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "display/cp437.h"
 #include "notes/page_text.h"
 #include "records/note_records.h"
 #include "records/page_reader.h"
@@ -37,6 +38,33 @@ std::u32string unicodeOf(const std::string& utf8) {
     return text;
 }
 
+// True when `wanted` starts in `line` (or at its end) and runs on into `next`, the line end
+// read as a blank.
+bool runsOn(const std::u32string& line, const std::u32string& next, const std::u32string& wanted) {
+    if (wanted.empty()) return false;
+    const std::size_t from = line.size() + 1 > wanted.size() ? line.size() + 1 - wanted.size() : 0;
+    const std::size_t at = (line + U' ' + next).find(wanted, from);
+    return at != std::u32string::npos && at <= line.size();
+}
+
+// Why no line, nor a line running on into the next, can ever hold `text`; "" when one can.
+std::string whyNoLineHolds(const std::u32string& text, bool ignoreCase) {
+    for (char32_t c : text) {
+        const bool shown = cp437FromGlyph(c) >= 0 ||
+                           (ignoreCase && cp437FromGlyph(foldedCase(std::u32string(1, c))[0]) >= 0);
+        if (!shown) return codePointName(c) + " is not in code page 437";
+    }
+    std::size_t word = 0;
+    for (char32_t c : text)
+        if ((word = c == U' ' ? 0 : word + 1) > std::size_t(LineLength))
+            return "a word of it is longer than a line (" + std::to_string(LineLength) +
+                   " characters)";
+    if (text.size() > 2 * std::size_t(LineLength) + 1)
+        return "it is longer than two lines (" + std::to_string(2 * LineLength + 1) +
+               " characters with the line end)";
+    return "";
+}
+
 }  // namespace
 
 std::u32string foldedCase(std::u32string text) {
@@ -46,17 +74,25 @@ std::u32string foldedCase(std::u32string text) {
 }
 
 int findNotes(const std::string& text, const std::string& dataPath, bool ignoreCase, Messages m) {
+    const std::u32string asked = unicodeOf(text);
+    if (std::string why = whyNoLineHolds(asked, ignoreCase); !why.empty())
+        return failWith(m, ExitNotFound, "no line can hold " + text + ": " + why);
     File data;
-    if (int code = openToRead(dataPath, "data file", m, data)) return code;
+    if (int code = openDataFile(dataPath, m, data)) return code;
     const auto comparable = [&](const std::string& s) {
         return ignoreCase ? foldedCase(unicodeOf(s)) : unicodeOf(s);
     };
-    const std::u32string wanted = comparable(text);
+    const std::u32string wanted = ignoreCase ? foldedCase(asked) : asked;
     bool found = false;
     const bool read = eachPage(data.f, fileSize(data.f), [&](long long k, const auto& lines) {
+        std::vector<std::u32string> seen;
+        for (const std::string& line : lines) seen.push_back(comparable(line));
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (comparable(lines[i]).find(wanted) == std::u32string::npos) continue;
-            m.out << k << ':' << i + 1 << ':' << lines[i] << '\n';
+            const bool alone = seen[i].find(wanted) != std::u32string::npos;
+            const bool across = !alone && i + 1 < lines.size() && runsOn(seen[i], seen[i + 1], wanted);
+            if (!alone && !across) continue;
+            m.out << k << ':' << i + 1 << ':' << lines[i] << (across ? " " + lines[i + 1] : "")
+                  << '\n';
             found = true;
         }
     });
@@ -65,7 +101,7 @@ int findNotes(const std::string& text, const std::string& dataPath, bool ignoreC
 
 int listNotes(const std::string& dataPath, Messages m) {
     File data;
-    if (int code = openToRead(dataPath, "data file", m, data)) return code;
+    if (int code = openDataFile(dataPath, m, data)) return code;
     const long long size = fileSize(data.f);
     const long long shown = pageOfRecord(readHeaderRecord(data.f, size).shownRecord);
     const int width = static_cast<int>(std::to_string(pagesIn(size)).size());

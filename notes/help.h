@@ -6,6 +6,8 @@
 // "vintu-notes 1.06".
 std::string versionLine();
 bool isVerb(const std::string& name);
+// The verb's usage after "vintu-notes ", as its help gives it; "" for no verb.
+std::string verbUsage(const std::string& verb);
 // The verbs by name, comma-separated, in the help's order.
 std::string verbNames();
 // The whole help when `verb` is empty, else that verb's; `dataPath` is the default data file.

@@ -1,14 +1,13 @@
 // vintu-notes: the note's pages outside the note. The command line is read here; the verbs are
 // in notes/verbs.cpp and notes/browse.cpp, their help in notes/help.cpp and what they ask of the
 // system in notes/system.cpp.
-#include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "notes/browse.h"
+#include "notes/command_line.h"
 #include "notes/help.h"
 #include "notes/system.h"
 #include "notes/verbs.h"
@@ -66,39 +65,6 @@ bool answeredFirst(const std::vector<std::string>& args, int& code) {
     return true;
 }
 
-// A page number is digits; whether the file holds it, the verb says.
-std::string pageDigits(const std::string& text) {
-    bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
-                                                [](char c) { return c >= '0' && c <= '9'; });
-    return digits ? "" : "a page is a number from 1, not " + text;
-}
-
-struct Arguments {
-    std::string data, out, page, text;
-    bool wrap = false, replace = false, force = false, repair = false, ignoreCase = false;
-};
-
-void addVerbs(CLI::App& app, Arguments& a) {
-    CLI::App* exportVerb = app.add_subcommand("export");
-    exportVerb->add_option("DATAFILE", a.data);
-    exportVerb->add_option("-o,--output", a.out);
-    exportVerb->add_option("--page", a.page)->check(CLI::Validator(pageDigits, "N"));
-    CLI::App* importVerb = app.add_subcommand("import");
-    importVerb->add_option("TEXT", a.text)->required();
-    importVerb->add_option("DATAFILE", a.data);
-    importVerb->add_flag("--wrap", a.wrap);
-    importVerb->add_flag("--replace", a.replace);
-    importVerb->add_flag("--force", a.force);
-    CLI::App* checkVerb = app.add_subcommand("check");
-    checkVerb->add_option("DATAFILE", a.data);
-    checkVerb->add_flag("--repair", a.repair);
-    CLI::App* findVerb = app.add_subcommand("find");
-    findVerb->add_option("TEXT", a.text)->required();
-    findVerb->add_option("DATAFILE", a.data);
-    findVerb->add_flag("-i,--ignore-case", a.ignoreCase);
-    app.add_subcommand("list")->add_option("DATAFILE", a.data);
-}
-
 int runVerb(const std::string& verb, const Arguments& a) {
     Messages m{std::cout, std::cerr};
     if (verb == "export") return exportNotes(dataFileOr(a.data), a.out, a.page, m);
@@ -114,21 +80,12 @@ int runVerb(const std::string& verb, const Arguments& a) {
 
 int main(int argc, char** argv) {
     setUpStreams();
+    catchInterrupts();
     std::vector<std::string> args = utf8Arguments(argc, argv);
     if (args.size() < 2) return noArguments();
     if (int code; answeredFirst(args, code)) return code;
 
-    std::vector<char*> pointers;
-    for (std::string& arg : args) pointers.push_back(arg.data());
-    CLI::App app{"", "vintu-notes"};
-    app.set_help_flag();
-    app.require_subcommand(1);
     Arguments a;
-    addVerbs(app, a);
-    try {
-        app.parse(static_cast<int>(pointers.size()), pointers.data());
-    } catch (const CLI::ParseError& e) {
-        return usageError(std::string(e.what()) + " (vintu-notes help " + args[1] + " shows how)");
-    }
+    if (std::string wrong = readArguments(args, a); !wrong.empty()) return usageError(wrong);
     return runVerb(args[1], a);
 }

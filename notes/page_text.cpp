@@ -1,7 +1,9 @@
 #include "notes/page_text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "display/cp437.h"
 #include "records/utf8.h"
@@ -46,11 +48,6 @@ std::string position(int line, int column) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": ";
 }
 
-std::string codePoint(char32_t ch) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(ch));
-    return name;
-}
 
 // Collects lines into pages of 14 lines of 24 bytes.
 class PageCutter {
@@ -77,40 +74,127 @@ private:
     int lines_ = 0;
 };
 
-// One line of the text in code page 437, cut into lines of 24 when wrapping; false, with the
-// error set, when it does not fit.
+// One line of the text laid into rows of 24 cells as a paste lays it: a tab up to the next stop
+// (every 8 cells, and the row's end), at a full row's end on the next row. With `wrap` a full
+// row goes on at the next row, broken at its last blank where it has one, so that only a word
+// longer than a row is cut; the blanks at such a break are left out.
+class RowLayer {
+public:
+    RowLayer(PageCutter& cutter, bool wrap) : cutter_(cutter), wrap_(wrap) {}
+    // True when the next cell lies past the row and no wrap may take it to the next.
+    bool overflows() const { return !wrap_ && row_.size() == std::size_t(LineLength); }
+    void lay(char byte) {
+        if (byte == ' ' && afterBreak_) return;
+        afterBreak_ = false;
+        if (row_.size() < std::size_t(LineLength)) {
+            row_ += byte;
+        } else if (byte == ' ') {
+            endRow(true);   // the break at this very blank
+        } else {
+            breakRow();
+            row_ += byte;
+        }
+    }
+    void layTab() {
+        afterBreak_ = false;
+        if (row_.size() == std::size_t(LineLength)) endRow(false);
+        row_.append(TabWidth - row_.size() % TabWidth, ' ');
+    }
+    // The last row, unless the line broke at a blank with nothing after it.
+    void finish() {
+        if (!row_.empty() || !afterBreak_) cutter_.addLine(row_);
+    }
+
+private:
+    static constexpr std::size_t TabWidth = 8;
+    // The row as a line of the page; `atBlank` when the line breaks at a blank.
+    void endRow(bool atBlank) {
+        cutter_.addLine(row_);
+        row_.clear();
+        afterBreak_ = atBlank;
+    }
+    void breakRow() {
+        const std::size_t blank = row_.find_last_of(' ');
+        if (blank == std::string::npos || row_.find_first_not_of(' ') > blank) return endRow(false);
+        cutter_.addLine(row_.substr(0, blank));
+        row_.erase(0, blank + 1);
+    }
+
+    PageCutter& cutter_;
+    bool wrap_;
+    std::string row_;
+    bool afterBreak_ = false;   // a wrap just broke the line at a blank
+};
+
+bool refuse(TextPages& out, TextFault fault, std::string error) {
+    out.fault = fault;
+    out.error = std::move(error);
+    return false;
+}
+
+// A byte that no UTF-8 text holds: a malformed sequence, or a NUL (as UTF-16 without its mark
+// has in every other byte).
+bool notUtf8(const std::string& line, std::size_t at, char32_t ch) {
+    return ch == 0 || (ch == 0xFFFD && line.compare(at, 3, "\xEF\xBF\xBD") != 0);
+}
+
+// One line of the text in code page 437, laid into rows; false, with the error set, when it
+// does not fit.
 bool cutLine(const std::string& line, int lineNumber, bool wrap, bool replace, TextPages& out,
              PageCutter& cutter) {
-    std::string bytes;
+    RowLayer rows(cutter, wrap);
     int column = 0;
     for (std::size_t pos = 0; pos < line.size();) {
-        char32_t ch = decodeUtf8(line, pos);
+        const std::size_t at = pos;
+        const char32_t ch = decodeUtf8(line, pos);
+        const auto where = [&] { return position(lineNumber, column); };
         ++column;
-        if (int(bytes.size()) == LineLength && !wrap) {
-            out.fault = TextFault::LongLine;
-            out.error = position(lineNumber, column) + "the line is longer than " +
-                        std::to_string(LineLength) + " characters";
-            return false;
+        if (notUtf8(line, at, ch))
+            return refuse(out, TextFault::NotUtf8, where() + "not UTF-8: save it as UTF-8");
+        if (rows.overflows())
+            return refuse(out, TextFault::LongLine, where() + "the line is longer than " +
+                                                        std::to_string(LineLength) + " characters");
+        if (ch == U'\t') {
+            rows.layTab();
+            continue;
         }
-        int code = cp437FromGlyph(ch);
-        if (code < 0 && !replace) {
-            out.fault = TextFault::UnknownCharacter;
-            out.error = position(lineNumber, column) + codePoint(ch) + " is not in code page 437" +
-                        (ch == 0xFFFD ? " (or the text is not UTF-8)" : "");
-            return false;
-        }
+        const int code = cp437FromGlyph(ch);
+        if (code < 0 && !replace)
+            return refuse(out, TextFault::UnknownCharacter,
+                          where() + codePointName(ch) + " is not in code page 437");
         if (code < 0) ++out.replaced;
-        if (int(bytes.size()) == LineLength) {
-            cutter.addLine(bytes);
-            bytes.clear();
-        }
-        bytes += static_cast<char>(code < 0 ? '?' : code);
+        rows.lay(static_cast<char>(code < 0 ? '?' : code));
     }
-    cutter.addLine(bytes);
+    rows.finish();
     return true;
 }
 
+std::uint16_t unitAt(std::string_view bytes, std::size_t i, bool bigEndian) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
+    const int high = bigEndian ? byte(i) : byte(i + 1), low = bigEndian ? byte(i + 1) : byte(i);
+    return static_cast<std::uint16_t>(high << 8 | low);
+}
+
+// The text as UTF-8 without a mark: UTF-8 as it is, UTF-16 after its mark (either byte order)
+// converted into `converted`; a UTF-16 text's odd last byte is left out.
+std::string_view utf8OfText(std::string_view bytes, std::string& converted) {
+    if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        return bytes.substr(ByteOrderMark.size());
+    const bool little = bytes.substr(0, 2) == "\xFF\xFE", big = bytes.substr(0, 2) == "\xFE\xFF";
+    if (!little && !big) return bytes;
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) units += char16_t(unitAt(bytes, i, big));
+    converted = utf8FromUtf16(units);
+    return converted;
+}
+
 }  // namespace
+
+std::string codePointName(char32_t ch) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(ch));
+    return name;
+}
 
 void appendPageText(std::string& out, std::string_view page, bool first) {
     if (!first) (out += PageBreak) += '\n';
@@ -128,11 +212,11 @@ std::string textOfPages(const std::vector<std::string>& pages) {
     return text;
 }
 
-TextPages pagesOfText(const std::string& utf8, bool wrap, bool replace) {
+TextPages pagesOfText(const std::string& bytes, bool wrap, bool replace) {
     TextPages out;
     PageCutter cutter;
-    std::string_view rest = utf8;
-    if (rest.substr(0, ByteOrderMark.size()) == ByteOrderMark) rest.remove_prefix(ByteOrderMark.size());
+    std::string converted;
+    std::string_view rest = utf8OfText(bytes, converted);
     for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
         std::size_t end = rest.find('\n');
         std::string line(rest.substr(0, end));

@@ -18,7 +18,10 @@ std::string textOfPages(const std::vector<std::string>& pages);
 // the first; the same text as textOfPages gives it, cheap enough for a page at a time.
 void appendPageText(std::string& out, std::string_view page, bool first);
 
-enum class TextFault { None, LongLine, UnknownCharacter };
+// "U+20AC": a character as the messages name it.
+std::string codePointName(char32_t ch);
+
+enum class TextFault { None, LongLine, UnknownCharacter, NotUtf8 };
 
 struct TextPages {
     std::vector<std::string> pages;   // 336 bytes each; at least one
@@ -27,8 +30,11 @@ struct TextPages {
     std::string error;                // "line L, column C: ..." when the text does not fit
 };
 
-// Cuts a text into pages of 14 lines; a form-feed line ends a page early. A leading byte order
-// mark is skipped; a CR before an LF is dropped. A line over 24 characters is an error unless
-// `wrap` cuts it into lines of 24; a character the code page lacks is an error unless `replace`
-// writes "?" for it.
-TextPages pagesOfText(const std::string& utf8, bool wrap, bool replace);
+// Cuts a text into pages of 14 lines; a form-feed line ends a page early. The text is UTF-8,
+// with or without its byte order mark, or UTF-16 with its mark in either byte order; a byte
+// that is no UTF-8 (a NUL too) is an error. A CR before an LF is dropped. A tab lays blanks up
+// to the next of every 8th cell, as a paste does. A line over 24 characters is an error unless
+// `wrap` lays it on further lines, broken at the last blank that fits (only a word over 24
+// characters is cut, and the blanks at a break are left out); a character the code page lacks
+// is an error unless `replace` writes "?" for it.
+TextPages pagesOfText(const std::string& bytes, bool wrap, bool replace);

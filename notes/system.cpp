@@ -1,8 +1,10 @@
 #include "notes/system.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
+#include "notes/interruption.h"
 #include "records/note_claim.h"
 #include "records/note_look.h"
 #include "records/note_records.h"
@@ -129,6 +131,28 @@ void waitForKey() {
     _getch();
 }
 
+
+namespace {
+
+// A console's Ctrl+C, Ctrl+Break or close comes on a thread of its own: a write under way is
+// given time to remove its copy and end the program; else the system ends it as usual.
+BOOL WINAPI onConsoleControl(DWORD) {
+    constexpr int StopWaitMs = 4000;   // within the 5 s a console's close allows
+    if (!askToStop()) return FALSE;
+    for (int waited = 0; writerBusy() && waited < StopWaitMs; waited += 10) Sleep(10);
+    return FALSE;
+}
+
+}  // namespace
+
+void catchInterrupts() { SetConsoleCtrlHandler(onConsoleControl, TRUE); }
+
+// The exit code of a program that Ctrl+C ended.
+void endAsInterrupted() {
+    constexpr UINT ControlCExit = 0xC000013A;
+    ExitProcess(ControlCExit);
+}
+
 #else
 
 #include <pwd.h>
@@ -178,5 +202,31 @@ void setUpStreams() {}
 bool consoleOfItsOwn() { return false; }
 
 void waitForKey() {}
+
+
+namespace {
+
+// The signal that ended the program or interrupted a write; 0 before any.
+volatile std::sig_atomic_t caughtSignal = 0;
+
+// Ctrl+C, the terminal's close or a kill: a write under way stops and removes its copy first.
+void onSignal(int signal) {
+    caughtSignal = signal;
+    if (askToStop()) return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void catchInterrupts() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onSignal);
+}
+
+void endAsInterrupted() {
+    std::signal(caughtSignal, SIG_DFL);
+    std::raise(caughtSignal);
+    std::_Exit(128 + caughtSignal);
+}
 
 #endif

@@ -23,5 +23,8 @@ void setUpStreams();
 // True when the program was started on a console of its own, as from a double click in
 // Explorer, which closes with the program.
 bool consoleOfItsOwn();
+// From now on Ctrl+C, Ctrl+Break, the console's close (and elsewhere SIGINT, SIGTERM, SIGHUP)
+// first let a write under way remove its copy (notes/interruption.h). Call once at the start.
+void catchInterrupts();
 // Asks for a key and waits for it, so that the console stays open until it is read.
 void waitForKey();

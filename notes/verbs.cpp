@@ -1,6 +1,7 @@
 #include "notes/verbs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "notes/interruption.h"
 #include "notes/page_text.h"
 #include "records/backup.h"
 #include "records/note_records.h"
@@ -46,9 +48,10 @@ int notWritten(Messages m, const std::string& path, const WholeFile& file) {
 
 // Writes `bytes` as the file `path` as a WholeFile: kept only when whole.
 int writeWhole(const std::string& path, const std::string& bytes, Messages m) {
+    WritingFile writing;
     WholeFile file(path, tempOf(path));
-    if (file.opened() && file.write(bytes) && file.keep(true)) return 0;
-    return notWritten(m, path, file);
+    if (file.opened() && file.write(bytes) && !stopAsked() && file.keep(true)) return 0;
+    return stopAsked() ? ExitFileError : notWritten(m, path, file);
 }
 
 bool samePlace(const std::string& a, const std::string& b) {
@@ -133,14 +136,23 @@ bool checkPages(std::FILE* f, long long size, Report& report) {
 // Writes the file as the note shows and would save it, a page at a time, as `copy`.
 int writeRepaired(std::FILE* f, long long size, const std::string& copy, const NoteSystem& system,
                   Messages m) {
+    WritingFile writing;
     WholeFile file(copy, tempOf(copy));
     file.write(savedHeader(readHeaderRecord(f, size), system.centreX, system.centreY));
     PageStream pages(f, size);
-    for (std::string_view bytes; file.opened() && pages.next(bytes);)
+    for (std::string_view bytes; file.opened() && !stopAsked() && pages.next(bytes);)
         if (!file.write(savedPage(pageFromBytes(bytes)))) break;
+    if (stopAsked()) return ExitFileError;   // the copy goes; the program ends as interrupted
     if (pages.failed()) return failWith(m, ExitFileError, "cannot read the data file again");
     if (!file.keep(true)) return notWritten(m, copy, file);
     return 0;
+}
+
+// What the user can do about a text that does not fit, after its message.
+std::string remedyFor(TextFault fault) {
+    if (fault == TextFault::LongLine) return " (--wrap cuts it)";
+    if (fault == TextFault::UnknownCharacter) return " (--replace writes ? for it)";
+    return "";
 }
 
 // The text file cut into pages; 0, or the exit code after the message.
@@ -156,10 +168,7 @@ int readTextPages(const std::string& textPath, const ImportOptions& options, Mes
         return failWith(m, ExitFileError, "cannot read " + name);
     cut = pagesOfText(text, options.wrap, options.replace);
     if (cut.fault != TextFault::None)
-        return failWith(m, ExitRefused, name + ", " + cut.error +
-                                            (cut.fault == TextFault::LongLine
-                                                 ? " (--wrap cuts it)"
-                                                 : " (--replace writes ? for it)"));
+        return failWith(m, ExitRefused, name + ", " + cut.error + remedyFor(cut.fault));
     if (static_cast<long long>(cut.pages.size()) > LastPage)
         return failWith(m, ExitRefused, name + " makes " + std::to_string(cut.pages.size()) +
                                             " pages, more than the note reaches");
@@ -178,10 +187,38 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
     std::vector<int> n = recordNumbers(readRecordLine(old.f), 2);
     winX = n[0];
     winY = n[1];
+    WritingFile writing;
     if (!backupNoteFile(dataPath, BackupKind::BeforeImport))
         return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
                                               importBackupPathOf(dataPath) + "; nothing written");
     return 0;
+}
+
+std::string folderPart(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+bool namedAsNotesFile(const std::string& path) {
+    std::string name = path.substr(folderPart(path).size());
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name == "_vintu_.dat";
+}
+
+// What lies beside the file that the user should know of: a page an exit could not save, kept
+// in a rescue file until the next start adds it; a backup that starts no longer renew.
+void sayWhatLiesBeside(const std::string& dataPath, long long size, std::ostream& out) {
+    std::error_code ec;
+    const std::string rescue = folderPart(dataPath) + RescueFileName;
+    if (fs::exists(fsPath(rescue), ec))
+        out << "rescue file: " << rescue << " holds a page that an exit could not save; the "
+            << "note adds it as a new last page at its next start\n";
+    if (size <= StartBackupLimit || !namedAsNotesFile(dataPath)) return;
+    const std::string backup = backupPathOf(dataPath);
+    out << "backup: " << (fs::exists(fsPath(backup), ec) ? backup + " is older than the file"
+                                                           : std::string("none"))
+        << ": a start makes no backup of a file over " << (StartBackupLimit >> 20)
+        << " MiB; keep a copy of it yourself\n";
 }
 
 // What check says after the report, and the repaired copy where it is asked for.
@@ -223,6 +260,29 @@ bool exportText(std::FILE* f, long long size, long long only,
     return !pages.failed() && (text.empty() || emit(text));
 }
 
+// A record as the note writes a header or cursor record: numbers and blanks, then CR LF; or
+// 24 NUL bytes, as a write past the end of a file that another program cut short leaves them.
+bool recordShaped(std::string_view record) {
+    if (record.size() == RecordSize && record.find_first_not_of('\0') == std::string_view::npos)
+        return true;
+    if (record.size() != RecordSize || record.substr(RecordTextLength) != RecordEnd) return false;
+    const std::string_view text = record.substr(0, RecordTextLength);
+    return text.find_first_of("0123456789") != std::string_view::npos &&
+           text.find_first_not_of("0123456789- ") == std::string_view::npos;
+}
+
+// A file the note could have written: empty, or its header or its first page's cursor record
+// shaped as the note writes them. A text, a picture or a program is none.
+bool looksLikeDataFile(std::FILE* f, long long size) {
+    if (size == 0) return true;
+    char start[2 * RecordSize] = {};
+    const std::size_t read = seekTo(f, 0) ? std::fread(start, 1, sizeof start, f) : 0;
+    const std::string_view bytes(start, read);
+    const bool shaped = recordShaped(bytes.substr(0, RecordSize)) ||
+                        (read > RecordSize && recordShaped(bytes.substr(RecordSize)));
+    return seekTo(f, 0) && shaped;
+}
+
 }  // namespace
 
 int failWith(Messages m, int code, const std::string& message) {
@@ -238,6 +298,13 @@ int openToRead(const std::string& path, const char* what, Messages m, File& file
     errno = 0;
     file.f = openFile(path, "rb");
     if (!file.f) return failWith(m, ExitFileError, "cannot read " + path + ": " + reason());
+    return 0;
+}
+
+int openDataFile(const std::string& path, Messages m, File& file) {
+    if (int code = openToRead(path, "data file", m, file)) return code;
+    if (!looksLikeDataFile(file.f, fileSize(file.f)))
+        return failWith(m, ExitFileError, path + " is not a vintu data file");
     return 0;
 }
 
@@ -258,7 +325,7 @@ std::string repairedPathOf(const std::string& dataPath) {
 int exportNotes(const std::string& dataPath, const std::string& outPath, const std::string& page,
                 Messages m) {
     File data;
-    if (int code = openToRead(dataPath, "data file", m, data)) return code;
+    if (int code = openDataFile(dataPath, m, data)) return code;
     const long long size = fileSize(data.f);
     long long only = 0;
     if (!page.empty()) {
@@ -273,11 +340,15 @@ int exportNotes(const std::string& dataPath, const std::string& outPath, const s
     }
     if (samePlace(outPath, dataPath) || samePlace(outPath, backupPathOf(dataPath)))
         return failWith(m, ExitRefused, "will not write the text over the data file " + outPath);
+    WritingFile writing;
     WholeFile file(outPath, tempOf(outPath));
     if (!file.opened()) return notWritten(m, outPath, file);
-    if (!exportText(data.f, size, only, [&](std::string_view text) { return file.write(text); }))
+    const auto write = [&](std::string_view text) { return !stopAsked() && file.write(text); };
+    if (!exportText(data.f, size, only, write)) {
+        if (stopAsked()) return ExitFileError;   // the copy goes; the program ends as interrupted
         return std::ferror(data.f) ? failWith(m, ExitFileError, "cannot read " + dataPath)
                                    : notWritten(m, outPath, file);
+    }
     return file.keep(true) ? ExitDone : notWritten(m, outPath, file);
 }
 
@@ -320,6 +391,7 @@ int checkNotes(const std::string& dataPath, bool repair, Messages m, const NoteS
     const long long pages = pagesIn(size);
     m.out << dataPath << ": " << size << " bytes, " << pages << (pages == 1 ? " page" : " pages")
           << '\n';
+    sayWhatLiesBeside(dataPath, size, m.out);
     if (size == 0) {
         m.out << "empty: the note sets it up with its help page at its next start\n";
         return ExitDone;

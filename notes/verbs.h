@@ -45,6 +45,10 @@ struct File {
 // message.
 int openToRead(const std::string& path, const char* what, Messages m, File& file);
 
+// openToRead for a data file, which must look like one: a file whose header is not the
+// note's and that holds no page of its (a text given in place of a data file) is an error.
+int openDataFile(const std::string& path, Messages m, File& file);
+
 // The exit code once a verb's text has gone to `m.out`: the data file's read that failed, then
 // the text that could not be written, else `done`.
 int textWritten(bool read, const std::string& dataPath, Messages m, int done = ExitDone);

@@ -10,9 +10,6 @@
 namespace {
 
 constexpr char BackupTempSuffix[] = ".new";
-// A file this large holds far more than anyone types; copying it would hold up the start by
-// seconds.
-constexpr long long StartBackupLimit = 64LL << 20;
 
 // Copies `size` bytes of `from` into the new copy; false when a read or a write fails or the
 // file ends early.

@@ -9,6 +9,9 @@
 // importBackupPathOf names it (never over the note's own backup), and its rename is on the disk
 // before the import goes on.
 enum class BackupKind { AtStart, BeforeImport };
+// The largest file a start backs up: a file this large holds far more than anyone types, and
+// copying it would hold up the start by seconds.
+constexpr long long StartBackupLimit = 64LL << 20;
 
 // Paths are UTF-8. Copies the data file to its backup as a WholeFile: under a temporary name,
 // checked, then renamed over the old backup, so that a crash or a full disk leaves the old

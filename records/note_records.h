@@ -44,6 +44,7 @@ std::string noteDataFolder();
 // Unicode name); off Windows the backslashes become slashes, so that the file lies in that
 // folder.
 std::string noteFilePath();
+constexpr char RescueFileName[] = "_vintu_.rescue.dat";
 // The backup's path: the data file's folder with "_vintu_.bak".
 std::string backupPathOf(const std::string& dataPath);
 // Where an import keeps the file it replaces: "NAME.import.bak" beside it, NAME the data

@@ -159,6 +159,10 @@ test_the_release_zip_is_reproducible_and_its_programs_run() {
     local unpacked=$E2E_CASE_DIR/unpacked
     mkdir -p "$unpacked"
     (cd "$unpacked" && unzip -q "$zip1") || fail "cannot unpack"
+    # One folder at the top, named as the release, so that unzipping keeps the files together.
+    local folder=${name%-win64.zip}
+    expect_eq "$(cd "$unpacked" && ls)" "$folder" "the zip's one top-level folder"
+    unpacked=$unpacked/$folder
     expect_eq "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" \
         "LICENSE.txt NOTICE README.txt vintu-notes.exe vintu.exe " "the zip's files"
     local readme=$unpacked/README.txt

@@ -2,6 +2,7 @@
 // code, and the repaired copy it writes beside the file (never in place).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,5 +125,83 @@ TEST(Check, ReadsABackupLikeAnyDataFile) {
     EXPECT_EQ(exportNotes(dir.path() + "/_vintu_.bak", "", "2", {out, err}), ExitDone);
     EXPECT_NE(out.str().find("two\n"), std::string::npos);
 }
+
+// What lies beside the checked file and needs the user: a page an exit could not save, and
+// (for a file too large for the start's backup) a backup that is stale or missing, which the
+// note itself never says.
+struct BesideCase {
+    const char* what;
+    bool rescue, large, backup;
+    std::vector<std::string> said;   // the report's lines on them, {dir} for the folder
+};
+
+class CheckBeside : public testing::TestWithParam<BesideCase> {};
+
+TEST_P(CheckBeside, NamesARescueFileAndABackupThatStartsNoLongerMake) {
+    const BesideCase& c = GetParam();
+    TempFolder dir;
+    writeFileBytes(dir.noteFile(), Sound);
+    if (c.large) std::filesystem::resize_file(dir.noteFile(), StartBackupLimit + PageBytes);
+    if (c.rescue) writeFileBytes(dir.path() + "/" + RescueFileName, Sound);
+    if (c.backup) writeFileBytes(backupPathOf(dir.noteFile()), Sound);
+    std::ostringstream out, err;
+    checkNotes(dir.noteFile(), false, {out, err});
+    std::vector<std::string> said;
+    std::istringstream report(out.str());
+    for (std::string line; std::getline(report, line);)
+        if (line.rfind("rescue file: ", 0) == 0 || line.rfind("backup: ", 0) == 0) said.push_back(line);
+    std::vector<std::string> expected;
+    for (std::string line : c.said) {
+        if (const std::size_t at = line.find("{dir}"); at != std::string::npos) line.replace(at, 5, dir.path());
+        expected.push_back(line);
+    }
+    EXPECT_EQ(said, expected) << c.what;
+}
+
+const std::string NoBackup = ": a start makes no backup of a file over 64 MiB; keep a copy of it yourself";
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, CheckBeside,
+    testing::Values(
+        BesideCase{"nothing beside a small file", false, false, true, {}},
+        BesideCase{"a rescue file", true, false, false,
+                   {"rescue file: {dir}/_vintu_.rescue.dat holds a page that an exit could not "
+                    "save; the note adds it as a new last page at its next start"}},
+        BesideCase{"a large file without a backup", false, true, false, {"backup: none" + NoBackup}},
+        BesideCase{"a large file's stale backup", false, true, true,
+                   {"backup: {dir}/_vintu_.bak is older than the file" + NoBackup}}));
+
+// Export, find and list read only a file that the note could have written: a text given in
+// place of the data file used to export as garbage with exit 0. A data file that another program
+// cut short and the note wrote past (NUL records), or whose header alone is damaged, still reads.
+struct ShapeCase {
+    const char* what;
+    std::string file;
+    bool dataFile;
+};
+
+class DataFileShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(DataFileShape, OnlyAFileTheNoteCouldHaveWrittenIsRead) {
+    const ShapeCase& c = GetParam();
+    TempFolder dir;
+    writeFileBytes(dir.noteFile(), c.file);
+    std::ostringstream out, err;
+    const int code = exportNotes(dir.noteFile(), "", "", {out, err});
+    EXPECT_EQ(code, c.dataFile ? ExitDone : ExitFileError) << c.what << ": " << err.str();
+    EXPECT_EQ(err.str() == "vintu-notes: " + dir.noteFile() + " is not a vintu data file\n", !c.dataFile)
+        << c.what << ": " << err.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notes, DataFileShape,
+    testing::Values(
+        ShapeCase{"a sound file", Sound, true},
+        ShapeCase{"an empty file", "", true},
+        ShapeCase{"a damaged header, a sound page", "x" + Sound.substr(1), true},
+        ShapeCase{"NUL records before a page", std::string(48, '\0') + std::string(336, ' '), true},
+        ShapeCase{"a text", "Some notes\nof mine, a few lines long\nand more\n", false},
+        ShapeCase{"a short text", "12 34", false},
+        ShapeCase{"UTF-16 text", std::string("\xFF\xFEn\0o\0t\0e\0s\0\n\0", 14), false}));
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "records/utf8.h"
 #include "tests/script/fixture.h"
 
 using namespace script;
@@ -34,10 +36,21 @@ ProgramRun runNotes(const std::string& folder, const std::string& args, const st
 }
 
 // Page 1 has a cafe and a box line, page 2 is blank, page 3 (the page shown) a capital E
-// with acute; the bytes are code page 437.
+// with acute and a phrase across a line end; the bytes are code page 437.
 std::string threePages() {
     return recordLine({400, 256, 31}) + pageBytes(3, 2, {"  Caf\x82 au lait", "phone 555 \xB3 box"}) +
-           pageBytes(3, 2) + pageBytes(3, 2, {"", "\x90""COLE"});
+           pageBytes(3, 2) +
+           pageBytes(3, 2, {"", "\x90""COLE", "GNU General Public", "License, version 3"});
+}
+
+// A text as UTF-16 with its byte order mark, either end first.
+std::string utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
 }
 
 struct CommandCase {
@@ -48,6 +61,7 @@ struct CommandCase {
     std::string err;          // how standard error begins; empty: nothing on it
     std::string input = "";   // standard input
     bool outBegins = false;
+    std::string imported = "";   // when not empty: what new.dat exports after the run
 };
 
 void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.what; }
@@ -58,6 +72,7 @@ TEST_P(NotesCommandLine, PrintsWhereItShouldAndExitsWithItsCode) {
     const CommandCase& c = GetParam();
     TempFolder dir;
     writeFileBytes(dir.path() + "/_vintu_.dat", threePages());
+    writeFileBytes(dir.path() + "/notes.txt", "Some notes\nof mine\n");
     ProgramRun run = runNotes(dir.path(), c.args, c.input);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.err;
     if (c.outBegins) EXPECT_EQ(run.out.substr(0, c.out.size()), c.out) << c.what;
@@ -65,10 +80,18 @@ TEST_P(NotesCommandLine, PrintsWhereItShouldAndExitsWithItsCode) {
     if (c.err.empty()) EXPECT_EQ(run.err, "") << c.what;
     else EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << c.what << "\n" << run.err;
     EXPECT_FALSE(fs::exists(dir.path() + "/-")) << c.what << ": \"-\" is no file name";
+    if (!c.imported.empty()) {
+        EXPECT_EQ(runNotes(dir.path(), "export new.dat", "").out, c.imported) << c.what;
+    }
 }
 
 const std::string Verbs = "the verbs are export, import, check, find, list, help";
 const std::string Page1 = "  Caf\xC3\xA9 au lait\nphone 555 \xE2\x94\x82 box\n" + std::string(12, '\n');
+const std::string NoNote = "vintu-notes: no running note can be seen from here";
+// An imported page's text as export gives it back: its lines, then the blank ones to 14.
+std::string pageOf(const std::string& lines, int count) { return lines + std::string(14 - count, '\n'); }
+const std::string FindUsage = " (usage: vintu-notes find TEXT [DATAFILE] [-i])\n";
+const std::string ExportUsage = " (usage: vintu-notes export [DATAFILE] [-o OUT] [--page N])\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Notes, NotesCommandLine,
@@ -107,14 +130,67 @@ INSTANTIATE_TEST_SUITE_P(
                     "vintu-notes: no running note can be seen from here", "from a pipe\n"},
         CommandCase{"import -: a long line named", "import - new.dat", 3, "",
                     "vintu-notes: standard input, line 1, column 25: the line is longer",
-                    std::string(25, 'x') + "\n"}));
+                    std::string(25, 'x') + "\n"},
+        CommandCase{"import: UTF-16 with its mark, little end first", "import - new.dat", 0,
+                    "wrote 1 page to new.dat\n", NoNote, utf16(u"Caf\u00e9 \u2551\r\nnow\r\n", false),
+                    false, pageOf("Caf\xC3\xA9 \xE2\x95\x91\nnow\n", 2)},
+        CommandCase{"import: UTF-16 with its mark, big end first", "import - new.dat", 0,
+                    "wrote 1 page to new.dat\n", NoNote, utf16(u"Caf\u00e9 \u2551\r\nnow\r\n", true),
+                    false, pageOf("Caf\xC3\xA9 \xE2\x95\x91\nnow\n", 2)},
+        CommandCase{"import: UTF-8 with its mark", "import - new.dat", 0, "wrote 1 page to new.dat\n",
+                    NoNote, "\xEF\xBB\xBF" "Caf\xC3\xA9\n", false, pageOf("Caf\xC3\xA9\n", 1)},
+        CommandCase{"import: not UTF-8", "import - new.dat", 3, "",
+                    "vintu-notes: standard input, line 1, column 4: not UTF-8: save it as UTF-8\n",
+                    "Caf\xE9\n"},
+        CommandCase{"import: a tab laid to the next column of eight", "import - new.dat", 0,
+                    "wrote 1 page to new.dat\n", NoNote, "name\t555\n", false,
+                    pageOf("name    555\n", 1)},
+        CommandCase{"import --wrap: a break at the last blank, never in a word",
+                    "import - new.dat --wrap", 0, "wrote 1 page to new.dat\n", NoNote,
+                    "Free Software Foundation, Inc.\n", false,
+                    pageOf("Free Software\nFoundation, Inc.\n", 2)},
+        CommandCase{"import --wrap: a word longer than a line is cut", "import - new.dat --wrap", 0,
+                    "wrote 1 page to new.dat\n", NoNote, "a " + std::string(30, 'w') + "\n", false,
+                    pageOf("a\n" + std::string(24, 'w') + "\nwwwwww\n", 3)},
+        CommandCase{"export of a text in place of the data file", "export notes.txt", 2, "",
+                    "vintu-notes: notes.txt is not a vintu data file\n"},
+        CommandCase{"find in a text", "find notes notes.txt", 2, "",
+                    "vintu-notes: notes.txt is not a vintu data file\n"},
+        CommandCase{"list of a text", "list notes.txt", 2, "",
+                    "vintu-notes: notes.txt is not a vintu data file\n"},
+        CommandCase{"find: a phrase across a line end", "find 'Public License' _vintu_.dat", 0,
+                    "3:3:GNU General Public License, version 3\n", ""},
+        CommandCase{"find -i: a phrase across a line end", "find -i 'public license,' _vintu_.dat",
+                    0, "3:3:GNU General Public License, version 3\n", ""},
+        CommandCase{"find: a character the note cannot show", "find 'caf\xE2\x82\xAC' _vintu_.dat", 1,
+                    "", "vintu-notes: no line can hold caf\xE2\x82\xAC: U+20AC is not in code page 437\n"},
+        CommandCase{"find: a word longer than a line", "find " + std::string(25, 'x') + " _vintu_.dat",
+                    1, "", "vintu-notes: no line can hold " + std::string(25, 'x') +
+                               ": a word of it is longer than a line (24 characters)\n"},
+        CommandCase{"find: an unknown option", "find -I tea _vintu_.dat", 4, "",
+                    "vintu-notes: unknown option -I for find; a TEXT that starts with - goes after --" +
+                        FindUsage},
+        CommandCase{"find: a TEXT with - after --", "find -- -I _vintu_.dat", 1, "", ""},
+        CommandCase{"export: values joined to their options", "export _vintu_.dat --page=1 -o-", 0,
+                    Page1, ""},
+        CommandCase{"export: an empty value", "export _vintu_.dat --page=", 4, "",
+                    "vintu-notes: --page needs N, not an empty one" + ExportUsage},
+        CommandCase{"export: an option given twice", "export _vintu_.dat -o a.txt --output b.txt", 4,
+                    "", "vintu-notes: --output is given twice" + ExportUsage},
+        CommandCase{"export: an option without its value", "export _vintu_.dat --output", 4, "",
+                    "vintu-notes: --output needs OUT" + ExportUsage},
+        CommandCase{"find: one argument too many", "find tea _vintu_.dat more", 4, "",
+                    "vintu-notes: one argument too many for find: more" + FindUsage},
+        CommandCase{"import: a flag with a value", "import - new.dat --wrap=yes", 4, "",
+                    "vintu-notes: --wrap takes no value (usage: vintu-notes import TEXT [DATAFILE] "
+                    "[--wrap] [--replace] [--force])\n"}));
 
 // The help a user reads first tells them the default data file, one example per verb and the
 // exit codes.
 TEST(NotesHelp, NamesTheDefaultFileAnExamplePerVerbAndTheExitCodes) {
     TempFolder dir;
     const std::string help = runNotes(dir.path(), "help", "").out;
-    EXPECT_NE(help.find("DATAFILE is the note's own file when left out: " + dir.path() + "/_vintu_.dat\n"),
+    EXPECT_NE(help.find("DATAFILE is the note's own file when left out:\n  " + dir.path() + "/_vintu_.dat\n"),
               std::string::npos) << help;
     for (const std::string verb : {"export", "import", "check", "find", "list", "help"}) {
         const std::string example = "\n  vintu-notes " + verb;
@@ -125,6 +201,39 @@ TEST(NotesHelp, NamesTheDefaultFileAnExamplePerVerbAndTheExitCodes) {
     for (const char* code : {"0 done", "1 check found damage", "2 a file", "4 a wrong command line"})
         EXPECT_NE(help.find(code), std::string::npos) << code;
     EXPECT_EQ(help.find("REQUIRED"), std::string::npos) << help;
+}
+
+std::size_t columnsOf(const std::string& utf8) {
+    std::size_t columns = 0;
+    for (std::size_t pos = 0; pos < utf8.size(); ++columns) decodeUtf8(utf8, pos);
+    return columns;
+}
+
+// A console is 80 columns wide: a longer line wraps in the middle of a word. Only the line
+// that names the default data file is as long as its path.
+TEST(NotesHelp, EveryLineFits79Columns) {
+    TempFolder dir;
+    const std::string path = "  " + dir.path() + "/_vintu_.dat";
+    for (const std::string verb : {"", "export", "import", "check", "find", "list", "help"}) {
+        const std::string help = runNotes(dir.path(), "help " + verb, "").out;
+        ASSERT_FALSE(help.empty()) << verb;
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) {
+            if (line == path) continue;
+            EXPECT_LE(columnsOf(line), 79u) << verb << ": " << line;
+        }
+    }
+}
+
+// A verb's own help gives the exit codes it can end with, and no other verb's.
+TEST(NotesHelp, EachVerbListsItsOwnExitCodes) {
+    TempFolder dir;
+    const std::string list = runNotes(dir.path(), "help list", "").out;
+    const std::string check = runNotes(dir.path(), "help check", "").out;
+    EXPECT_NE(list.find("Exit codes: 0 done, 2 a file cannot be read"), std::string::npos) << list;
+    EXPECT_EQ(list.find(", 3 "), std::string::npos) << list;
+    EXPECT_NE(check.find("1 it holds damage"), std::string::npos) << check;
+    EXPECT_EQ(check.find("find"), std::string::npos) << check;
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"no verb", "", 4,
                   "a verb is required: export, import, check, find, list, help (vintu-notes help shows them)"},
         ErrorCase{"unknown option", "export --pages 2", 4,
-                  "The following argument was not expected: --pages (vintu-notes help export shows how)"}));
+                  "unknown option --pages for export; a DATAFILE that starts with - goes after -- "
+                  "(usage: vintu-notes export [DATAFILE] [-o OUT] [--page N])\n"}));
 
 }  // namespace

@@ -113,6 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
                 false, {}, 2, 0},
         CutCase{"wrap cuts at 24", std::string(30, 'w') + "\nnext", true, false,
                 {std::string(24, 'w'), padded("wwwwww"), padded("next")}, 1, 0},
+        CutCase{"wrap breaks at the last blank that fits",
+                "Free Software Foundation, Inc.  of Boston", true, false,
+                {padded("Free Software"), padded("Foundation, Inc.  of"), padded("Boston")}, 1, 0},
+        CutCase{"wrap leaves out the blanks at a break", std::string(24, 'a') + "   b", true, false,
+                {std::string(24, 'a'), padded("b")}, 1, 0},
+        CutCase{"wrap adds no line for trailing blanks", "word" + std::string(30, ' ') + "\nnext",
+                true, false, {padded("word"), padded("next")}, 1, 0},
+        CutCase{"wrap cuts a word after blanks only where it is longer than a line",
+                "  " + std::string(26, 'w'), true, false,
+                {"  " + std::string(22, 'w'), padded("wwww")}, 1, 0},
+        CutCase{"a tab reaches the next column of eight", "a\tb\tc\n\t", false, false,
+                {padded("a       b       c"), padded("")}, 1, 0},
+        CutCase{"a tab at a full row's end goes on the next row", std::string(24, 'x') + "\ty",
+                true, false, {std::string(24, 'x'), padded("        y")}, 1, 0},
+        CutCase{"UTF-16 with its mark, little end first", std::string("\xFF\xFE" "C\0a\0f\0\xE9\0\n\0", 12),
+                false, false, {padded("Caf\x82")}, 1, 0},
+        CutCase{"UTF-16 with its mark, big end first",
+                std::string("\xFE\xFF\0C\0a\0f\0\xE9\x25\x51\0\r\0\n", 16), false, false,
+                {padded("Caf\x82\xBA")}, 1, 0},
         CutCase{"replace writes ?", "a€b✓", false, true, {padded("a?b?")}, 1, 2},
         CutCase{"accents and boxes", "ëñ║", false, false, {padded("\x89\xA4\xBA")}, 1, 0}));
 
@@ -132,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FaultCase{"ok\n" + std::string(25, 'x'), "line 2, column 25: the line is longer than 24 characters"},
         FaultCase{"ok\nok\nprice: 5 €", "line 3, column 10: U+20AC is not in code page 437"},
-        FaultCase{"tab\there", "line 1, column 4: U+0009 is not in code page 437"},
-        FaultCase{"bad \xFF byte", "line 1, column 5: U+FFFD is not in code page 437 (or the text is not UTF-8)"}));
+        FaultCase{"bad \xFF byte", "line 1, column 5: not UTF-8: save it as UTF-8"},
+        FaultCase{std::string("U\0T\0F\0", 6), "line 1, column 2: not UTF-8: save it as UTF-8"},
+        FaultCase{std::string(20, ' ') + "\tx", "line 1, column 22: the line is longer than 24 characters"}));
 
 }  // namespace

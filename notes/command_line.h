@@ -1,0 +1,17 @@
+// vintu-notes' command line after its verb: the verb's arguments, read as its help gives them,
+// and a wrong command line said in the tool's own words, naming the option and the verb's usage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct Arguments {
+    std::string data, out, page, text;   // DATAFILE, -o OUT, --page N, TEXT; "" when not given
+    bool wrap = false, replace = false, force = false, repair = false, ignoreCase = false;
+};
+
+// Reads `args` (the program, the verb, then the verb's own arguments) into `a`. An option comes
+// anywhere after the verb, as -o OUT, --output OUT, --output=OUT or -oOUT; after "--" every
+// argument is a TEXT or DATAFILE; "-" alone is one. Returns "" when the command line is right,
+// else the one-line message for it (without "vintu-notes: ").
+std::string readArguments(const std::vector<std::string>& args, Arguments& a);
