@@ -102,9 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"a page that is no number", "export _vintu_.dat --page abc", 4, "",
                     "vintu-notes: --page: a page is a number from 1, not abc"},
         CommandCase{"export -o -: standard output", "export _vintu_.dat -o - --page 1", 0, Page1, ""},
-        CommandCase{"import -: standard input, the warning on standard error",
-                    "import - new.dat", 0, "wrote 1 page to new.dat\n",
-                    "vintu-notes: no running note can be seen from here", "from a pipe\n"},
+        CommandCase{"import -: standard input", "import - new.dat", 0,
+                    "wrote 1 page to new.dat\n", "", "from a pipe\n"},
         CommandCase{"import -: a long line named", "import - new.dat", 3, "",
                     "vintu-notes: standard input, line 1, column 25: the line is longer",
                     std::string(25, 'x') + "\n"}));
