@@ -7,11 +7,13 @@
 
 namespace {
 
-// A note holds the file while it holds the file's lock. Where none does, the lock is taken and
-// kept until the program ends, so that no note starts writing while the verb replaces the file.
-// A file that cannot be opened at all is held by no note, unless it exists.
+// A note holds the file while it holds the file's lock; the lock is asked by taking it. It is
+// let go again at once: a rename over the file, as an import makes it, is refused (under Wine)
+// while a handle of the file is open. A file that cannot be opened at all is held by no note,
+// unless it exists.
 bool noteHoldsFile(const std::string& dataPath, bool& known) {
     const DataFileLock lock = lockDataFile(dataPath, false);
+    releaseDataFileLock();
     FileIdentity there;
     known = lock != DataFileLock::Unreachable || !identityAt(dataPath, there);
     return lock == DataFileLock::HeldElsewhere;

@@ -67,6 +67,8 @@ enum class DataFileLock {
 DataFileLock lockDataFile(const std::string& path, bool createMissing);
 // True while this process holds a lock and `path` still names the file it holds it on.
 bool holdsDataFileLock(const std::string& path);
+// Lets the lock go, if this process holds one, and closes its handle.
+void releaseDataFileLock();
 
 // ---- The console of vintu-notes.
 // Standard input and output carry bytes as they are (a text is UTF-8 in a pipe or a file);

@@ -39,6 +39,11 @@ bool holdsDataFileLock(const std::string& path) {
     return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
 }
 
+void releaseDataFileLock() {
+    if (held().fd >= 0) close(held().fd);
+    held().fd = -1;
+}
+
 // Opened for reading and writing where the file allows it (a write lock asks for a descriptor
 // open for writing), else for reading.
 DataFileLock lockDataFile(const std::string& path, bool createMissing) {
@@ -50,7 +55,7 @@ DataFileLock lockDataFile(const std::string& path, bool createMissing) {
         close(fd);
         return DataFileLock::HeldElsewhere;
     }
-    if (held().fd >= 0) close(held().fd);
+    releaseDataFileLock();
     held().fd = fd;
     return DataFileLock::Taken;
 }

@@ -49,6 +49,11 @@ bool holdsDataFileLock(const std::string& path) {
     return identityAt(path, named) && named == FileIdentity{mine.dwVolumeSerialNumber, index};
 }
 
+void releaseDataFileLock() {
+    if (held().file != INVALID_HANDLE_VALUE) CloseHandle(held().file);
+    held().file = INVALID_HANDLE_VALUE;
+}
+
 DataFileLock lockDataFile(const std::string& path, bool createMissing) {
     if (holdsDataFileLock(path)) return DataFileLock::Taken;
     HANDLE file = openForLock(path, createMissing);
@@ -57,7 +62,7 @@ DataFileLock lockDataFile(const std::string& path, bool createMissing) {
         CloseHandle(file);
         return DataFileLock::HeldElsewhere;
     }
-    if (held().file != INVALID_HANDLE_VALUE) CloseHandle(held().file);
+    releaseDataFileLock();
     held().file = file;
     return DataFileLock::Taken;
 }

@@ -93,8 +93,8 @@ TEST_F(DataFileLockTest, FollowsTheFileThatThePathNames) {
     EXPECT_FALSE(OtherHolder(path).take());
 }
 
-// An import refuses while a note holds the file; where none does, it keeps the lock until it
-// ends, so no note starts writing meanwhile.
+// An import refuses while a note holds the file; the lock it takes to ask is let go at once, so
+// that the import's rename over the file is not refused.
 TEST_F(DataFileLockTest, TellsVintuNotesWhetherANoteHoldsTheFile) {
     bool known = false;
     {
@@ -105,7 +105,7 @@ TEST_F(DataFileLockTest, TellsVintuNotesWhetherANoteHoldsTheFile) {
     }
     EXPECT_FALSE(noteSystem().noteHolds(path, known));
     EXPECT_TRUE(known);
-    EXPECT_FALSE(OtherHolder(path).take()) << "the import holds the lock";
+    EXPECT_TRUE(OtherHolder(path).take()) << "the lock let go after the question";
     EXPECT_FALSE(noteSystem().noteHolds(dir.path() + "/none.dat", known));
     EXPECT_TRUE(known) << "no note holds a file that does not exist";
 }
