@@ -63,27 +63,32 @@ void bringToFront(HWND window) {
     SetForegroundWindow(window);
 }
 
-// True when a marked window answered and was brought to the front.
-bool raiseAnsweringNote(std::uint32_t hash) {
-    for (const ULONGLONG start = GetTickCount64(); GetTickCount64() - start < AnswerWaitMs;) {
+// True when a marked window answered, looked for once and then for up to `waitMs`, and was
+// brought to the front.
+bool raiseAnsweringNote(std::uint32_t hash, ULONGLONG waitMs) {
+    for (const ULONGLONG start = GetTickCount64();; Sleep(FindRetryMs)) {
         Search search{hash};
         EnumWindows(checkMark, reinterpret_cast<LPARAM>(&search));
         if (search.found && answers(search.found)) {
             bringToFront(search.found);
             return true;
         }
-        Sleep(FindRetryMs);
+        if (GetTickCount64() - start >= waitMs) return false;
     }
-    return false;
 }
 
 }  // namespace
 
+// A note whose file another program deleted or renamed over holds the lock of the file it had
+// open; its window still says that it runs on this path.
 bool claimNoteFile(const std::string& path) {
     Claim& held = claim();
     held = Claim{path, noteClaimHash(claimedNotePath(path))};
-    if (lockDataFile(path, true) != DataFileLock::HeldElsewhere) return true;
-    return !raiseAnsweringNote(held.hash);
+    if (lockDataFile(path, true) == DataFileLock::HeldElsewhere)
+        return !raiseAnsweringNote(held.hash, AnswerWaitMs);
+    if (!raiseAnsweringNote(held.hash, 0)) return true;
+    releaseDataFileLock();
+    return false;
 }
 
 // Created where missing: the write that asks would create the file anyway.

@@ -94,6 +94,28 @@ test_a_held_lock_with_no_window_shows_the_pages_with_the_mark_and_writes_once_fr
     end_note
 }
 
+# A note whose file another program deleted holds the lock of the file it had open: a second
+# start that takes the lock of the new file at the path must not run as a second note.
+test_a_second_start_after_the_file_was_deleted_raises_the_running_note() {
+    local data file first note_wid
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 1
+    start_note "$data"
+    first=$E2E_PID note_wid=$E2E_WID
+    rm "$file"
+    start_vintu "$data"
+    wait_exit 5 || fail "a second note runs beside the first"
+    expect_eq "$E2E_EXIT" 0 "the second start's exit code"
+    expect_eq "$(stacking)" "1 0" "the note's windows"
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the note takes no focus"
+    keys Q
+    expect_soon 3 "Qage 1                  " "typing reaches the file at the path" \
+        line_text "$file" 1 1
+    end_note
+}
+
 cover_note() {  # another program's window over the note, in front; its pid in OTHER_PID
     start_program "$(appdata_dir other)" "$E2E_HELPERS/bare_window.exe" 16
     OTHER_PID=$E2E_WINPID
