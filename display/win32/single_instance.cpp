@@ -19,10 +19,16 @@ constexpr char MarkName[] = "vintu.note";
 constexpr ULONGLONG AnswerWaitMs = 2000;
 constexpr DWORD FindRetryMs = 50;
 constexpr UINT AnswerTimeoutMs = 500;   // a window that answers nothing in this is hung
+// A lock held is confirmed again (still held, still of the file at the path) this often: each
+// confirmation costs calls into the system, and the note asks before every write and in every
+// pass. A note that lost its file to a rename answers a second start meanwhile.
+constexpr ULONGLONG ConfirmEveryMs = 1000;
 
 struct Claim {
-    std::string path;          // the data file this process claimed
-    std::uint32_t hash = 0;    // of its canonical path; never 0 once claimed
+    std::string path;              // the data file this process claimed
+    std::uint32_t hash = 0;        // of its canonical path; never 0 once claimed
+    bool held = false;             // the lock was held when last asked
+    ULONGLONG confirmedAt = 0;     // when it was last asked
 };
 
 Claim& claim() {
@@ -91,10 +97,27 @@ bool claimNoteFile(const std::string& path) {
     return false;
 }
 
-// Created where missing: the write that asks would create the file anyway.
+namespace {
+
+// A file that is not there (another program deleted it) is held by no one: the write that asks
+// creates it, and the next question takes its lock. The question itself creates nothing.
+bool lockStillHeld(const std::string& path) {
+    const DataFileLock lock = lockDataFile(path, false);
+    FileIdentity there;
+    if (lock != DataFileLock::Unreachable) return lock == DataFileLock::Taken;
+    return !identityAt(path, there);
+}
+
+}  // namespace
+
 bool noteClaimHeld() {
-    const Claim& held = claim();
-    return held.hash == 0 || lockDataFile(held.path, true) == DataFileLock::Taken;
+    Claim& claimed = claim();
+    if (claimed.hash == 0) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (claimed.held && now - claimed.confirmedAt < ConfirmEveryMs) return true;
+    claimed.held = lockStillHeld(claimed.path);
+    claimed.confirmedAt = now;
+    return claimed.held;
 }
 
 void markNoteWindow(HWND window) {

@@ -1,10 +1,12 @@
-// The console of os/os.h on Windows: UTF-8 reaches a console as whole characters through
-// WriteConsoleW, whatever the console's code page.
+// The console and the arguments of os/os.h on Windows, for vintu-notes: UTF-8 reaches a console
+// as whole characters through WriteConsoleW, whatever the console's code page. In a file of its
+// own, so that the note, which links none of it, imports nothing of SHELL32.
 #include <windows.h>
 
 #include <conio.h>
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 
 #include <iostream>
 #include <streambuf>
@@ -65,6 +67,15 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> argumentsAsUtf8(int, char**) {
+    std::vector<std::string> args;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    for (int i = 0; wide && i < count; ++i) args.push_back(utf8FromWide(wide[i]));
+    if (wide) LocalFree(wide);
+    return args;
+}
 
 void useConsoleAsUtf8() {
     _setmode(_fileno(stdin), _O_BINARY);

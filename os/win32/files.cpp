@@ -1,8 +1,8 @@
-// Files, which file a path names, paths and the environment of os/os.h, on Windows.
+// Files, which file a path names, paths and the environment of os/os.h, on Windows (the
+// arguments are console.cpp's).
 #include <windows.h>
 
 #include <io.h>
-#include <shellapi.h>
 
 #include <algorithm>
 
@@ -114,12 +114,3 @@ std::string environmentValue(const char* name) {
 }
 
 std::string unnamedNoteFolder() { return ""; }
-
-std::vector<std::string> argumentsAsUtf8(int, char**) {
-    std::vector<std::string> args;
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    for (int i = 0; wide && i < count; ++i) args.push_back(utf8FromWide(wide[i]));
-    if (wide) LocalFree(wide);
-    return args;
-}

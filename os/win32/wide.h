@@ -1,5 +1,5 @@
 // The system's wide strings are UTF-16: paths, the environment and console text are UTF-8 in
-// the program and wide at the system. For os/win32 only.
+// the program and wide at the system. For os/win32 (and the tests' Windows helpers) only.
 #pragma once
 
 #include <string>
