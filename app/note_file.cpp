@@ -64,7 +64,8 @@ void closeHandle(NoteFile& f) {
 // over it), after a failure, and while the file was open for reading only. Until that
 // succeeds the handle held stays, so that pages still load.
 bool readyToWrite(NoteFile& f) {
-    if (f.missedAtStart) return false;
+    // A start that found the file's lock held writes nothing until it holds the lock itself.
+    if (f.missedAtStart || !noteClaimHeld()) return false;
     if (f.handle && f.writable && !f.reopen && sameFileAt(f.handle, f.path)) return true;
     std::FILE* fresh = openForWriting(f.path);
     if (!fresh) return false;
@@ -269,7 +270,7 @@ void savePageText(AppState& s) {
         f.mustRewrite = true;
         f.attempted = text;
     }
-    f.unsaved = f.mustRewrite;
+    f.unsaved = f.mustRewrite || !noteClaimHeld();   // `!` while another holds the file's lock
     flushWhenDue(f);
 }
 

@@ -4,7 +4,10 @@
 # code sees no application and no platform; each platform sees neither the application nor the
 # other platform, and the window takes its icon from the program rather than its resources.
 # The note file's records, shared by the note and vintu-notes, see nothing of either; vintu-notes
-# sees the records, code page 437, the window's rules and, for the monitors, the real window.
+# sees the records, code page 437, the window's rules and the system seam, but no window. The
+# system seam for files and the environment (os/os.h) sees nothing of the program; each of its
+# two implementations sees the seam and not the other. Only the window's platform and the records
+# reach the seam from the note's side: the application goes through them.
 # The shared headers (the one UTF-8 and UTF-16 conversion) hold no state and may be seen from every layer.
 
 cmake_minimum_required(VERSION 3.20)
@@ -39,12 +42,15 @@ function(check_layer name forbidden public_only)
 endfunction()
 
 set(failed FALSE)
-check_layer(app "^display/(win32|sim)/" TRUE)
-check_layer(display "^(app|notes|records|resources|tests|display/win32|display/sim)/" FALSE)
-check_layer(records "^(app|display|notes|resources|tests)/" FALSE)
-check_layer(notes "^(app|resources|tests|display/sim)/" FALSE)
-check_layer(display/win32 "^(app|resources|tests|display/sim)/" FALSE)
-check_layer(display/sim "^(app|resources|tests|display/win32)/" FALSE)
+check_layer(app "^(os|display/(win32|sim))/" TRUE)
+check_layer(display "^(app|notes|records|resources|tests|os|display/win32|display/sim)/" FALSE)
+check_layer(records "^(app|display|notes|resources|tests|os/win32|os/posix)/" FALSE)
+check_layer(notes "^(app|resources|tests|display/(win32|sim)|os/(win32|posix))/" FALSE)
+check_layer(display/win32 "^(app|resources|tests|display/sim|os/(win32|posix))/" FALSE)
+check_layer(display/sim "^(app|resources|tests|os|display/win32)/" FALSE)
+check_layer(os "^(app|display|notes|records|resources|tests|os/(win32|posix))/" FALSE)
+check_layer(os/win32 "^(app|display|notes|records|resources|tests|os/posix)/" FALSE)
+check_layer(os/posix "^(app|display|notes|records|resources|tests|os/win32)/" FALSE)
 if(failed)
   message(FATAL_ERROR "The layers are crossed; see above.")
 endif()

@@ -48,9 +48,16 @@ short keyState(int virtualKey);
 void putClipboardText(const std::string& cp437);
 std::string clipboardText437();   // "" when the clipboard holds no text or cannot be opened
 
-// One running note per data file. True when this process may use the file at `path`; false
-// when another process already does, whose window has then been brought to the front.
+// One running note per data file, by a lock of the file itself that no name can take. False
+// when another process's note holds the file and its window answered: it has then been brought
+// to the front (restored where minimized) and this process must end. True otherwise: this
+// process holds the file's lock, or the lock is held while no note's window answered within
+// 2 s, and the process goes on as the note, writing only while noteClaimHeld says so.
 bool claimNoteFile(const std::string& path);
+// True while this process holds the lock of the file it claimed (or claimed none); where it
+// does not hold it yet, or the path names another file now, it tries to take it first. The
+// note asks before every write of the data file.
+bool noteClaimHeld();
 
 // Milliseconds of a clock that only goes forward, from some fixed moment; the stand-in's is
 // its virtual clock.

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "os/os.h"
+
 namespace {
 
 std::atomic<int> writers{0};   // WritingFiles alive; more than one when a write holds another

@@ -1,5 +1,5 @@
 // Ctrl+C, Ctrl+Break and the console's close while vintu-notes writes a file. The system's
-// handler (notes/system.cpp, on a thread of its own or in a signal handler) asks the writer to
+// handler (os/os.h, on a thread of its own or in a signal handler) asks the writer to
 // stop; the writer stops at its next piece, its unfinished copy is removed as on any error, and
 // the program then ends as the interrupt would have ended it. Away from a write an interrupt
 // ends the program at once, as it always did.
@@ -24,5 +24,3 @@ bool stopAsked();
 bool askToStop();
 // For the system's handler: true while a writer has not yet come to its end.
 bool writerBusy();
-// The system's end of an interrupted program, after the writer removed its copy; never returns.
-[[noreturn]] void endAsInterrupted();

@@ -12,7 +12,8 @@
 // when APPDATA is set, else the roaming folder of the current user in the Wine prefix
 // ($WINEPREFIX, or ~/.wine).
 std::string defaultDataPath();
-// On Windows the note's one-instance lock is asked; elsewhere there is none to ask.
+// Asks the data file's lock (os/os.h), by taking it and letting it go, whether a running note
+// holds the file. The window opens centred on the primary display at its scale.
 NoteSystem noteSystem();
 // The arguments as UTF-8 (on Windows from the wide command line).
 std::vector<std::string> utf8Arguments(int argc, char** argv);

@@ -3,12 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#ifdef _WIN32
-#include <windows.h>
-
-#include "records/note_records.h"
-#include "records/utf8.h"
-#endif
+#include "os/os.h"
 
 namespace {
 
@@ -78,53 +73,4 @@ std::string noteClaimName(std::uint32_t hash) {
     return name;
 }
 
-#ifdef _WIN32
-namespace {
-
-std::wstring fullPathOf(const std::wstring& path) {
-    DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    DWORD n = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (n == 0 || n >= needed) return path;
-    full.resize(n);
-    return full;
-}
-
-// The name the system gives the opened file or folder, links followed; empty when it cannot
-// be opened.
-std::wstring finalPathOf(const std::wstring& path) {
-    HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return L"";
-    std::wstring final(32768, L'\0');
-    DWORD n = GetFinalPathNameByHandleW(h, final.data(), static_cast<DWORD>(final.size()),
-                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    CloseHandle(h);
-    final.resize(n > 0 && n < final.size() ? n : 0);
-    return final;
-}
-
-// A file that does not exist yet is named by its folder's final path and its own name.
-std::wstring systemPathOf(const std::wstring& path) {
-    std::wstring full = fullPathOf(path);
-    std::wstring final = finalPathOf(full);
-    if (!final.empty()) return final;
-    std::size_t slash = full.find_last_of(L"\\/");
-    if (slash == std::wstring::npos) return full;
-    std::wstring folder = finalPathOf(full.substr(0, slash + 1));
-    return folder.empty() ? full : folder + L"\\" + full.substr(slash + 1);
-}
-
-}  // namespace
-
-std::string claimedNotePath(const std::string& path) {
-    std::wstring system = systemPathOf(wideFromUtf8(path));
-    std::wstring folded(system.size(), L'\0');
-    int n = LCMapStringW(LOCALE_INVARIANT, LCMAP_LOWERCASE, system.data(),
-                         static_cast<int>(system.size()), folded.data(), static_cast<int>(folded.size()));
-    return canonicalNotePath(utf8FromWide((n > 0 ? folded : system).c_str()));
-}
-#else
-std::string claimedNotePath(const std::string& path) { return canonicalNotePath(path); }
-#endif
+std::string claimedNotePath(const std::string& path) { return canonicalNotePath(systemNameOf(path)); }

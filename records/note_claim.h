@@ -1,6 +1,7 @@
-// The one-instance lock on a data file: the note holds a named mutex of this name while it runs
-// (display/win32/single_instance.cpp); vintu-notes looks for it before an import. Both name it
-// from the file's canonical path, so every spelling of one file gives one lock.
+// The claim on a data file, named from the file's canonical path, so that every spelling of one
+// file gives one claim: a running note marks its window with the claim's hash, and a second
+// start finds that window by it (display/win32/single_instance.cpp). The lock itself is the
+// data file's own (os/os.h), which no name can take.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,13 @@
 // ASCII letters in lower case. A relative path stays relative, with its leading ".." parts.
 std::string canonicalNotePath(std::string_view path);
 
-// The canonical path of the file that `path` names on this system. On Windows the path is made
-// whole and links are followed, as the system names the opened file (or its folder, when the
-// file does not exist yet), and every letter is folded; elsewhere it is canonicalNotePath.
+// The canonical path of the file that `path` names on this system: canonicalNotePath of the
+// name the system gives it (os/os.h's systemNameOf).
 std::string claimedNotePath(const std::string& path);
 
 // FNV-1a over the canonical path. Never 0, so that 0 can mean "no claim".
 std::uint32_t noteClaimHash(const std::string& canonical);
 
-// The name of the lock for a claim's hash.
+// The claim's printable name for a hash. No object of this name is made: another program may
+// hold one of any kind, and it changes nothing.
 std::string noteClaimName(std::uint32_t hash);

@@ -1,16 +1,12 @@
 #include "records/note_records.h"
 
-#include "records/utf8.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "os/os.h"
 
 namespace {
 
@@ -48,28 +44,16 @@ std::string folderOf(const std::string& dataPath) {
 
 }  // namespace
 
-#ifdef _WIN32
-std::string noteDataFolder() {
-    const wchar_t* folder = _wgetenv(L"appdata");
-    return utf8FromWide(folder ? folder : L"");
-}
-
-std::string noteFilePath() { return noteDataFolder() + "\\_vintu_.dat"; }
-#else
+// Windows matches the names in any case, so both ask for the one variable there.
 std::string noteDataFolder() {
     for (const char* name : {"appdata", "APPDATA"}) {
-        const char* folder = std::getenv(name);
-        if (folder && *folder) return folder;
+        std::string folder = environmentValue(name);
+        if (!folder.empty()) return folder;
     }
     return "";
 }
 
-std::string noteFilePath() {
-    std::string path = noteDataFolder() + "\\_vintu_.dat";
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-#endif
+std::string noteFilePath() { return withSystemSeparators(noteDataFolder() + "\\_vintu_.dat"); }
 
 std::string backupPathOf(const std::string& dataPath) { return folderOf(dataPath) + BackupName; }
 

@@ -78,17 +78,3 @@ inline std::string utf8FromUtf16(std::u16string_view utf16) {
     for (std::size_t pos = 0; pos < utf16.size();) appendUtf8(out, decodeUtf16(utf16, pos));
     return out;
 }
-
-#ifdef _WIN32
-// The system's wide strings are UTF-16: paths and console text are UTF-8 in the program and
-// wide at the system.
-inline std::string utf8FromWide(const wchar_t* wide) {
-    static_assert(sizeof(wchar_t) == sizeof(char16_t), "the system's wide strings are UTF-16");
-    return utf8FromUtf16(reinterpret_cast<const char16_t*>(wide));
-}
-
-inline std::wstring wideFromUtf8(std::string_view utf8) {
-    const std::u16string utf16 = utf16FromUtf8(utf8);
-    return std::wstring(utf16.begin(), utf16.end());
-}
-#endif

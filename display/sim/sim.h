@@ -66,6 +66,9 @@ void setClipboardUtf8(const std::string& text);
 std::string clipboardUtf8();
 void setOtherInstanceRunning(bool running);   // claimNoteFile then fails
 bool otherInstanceRaised();                   // claimNoteFile brought it to the front
+// Another process holds the data file's lock and no note's window answers: claimNoteFile lets
+// the note go on, and noteClaimHeld is false until the lock is let go.
+void setLockHeldWithoutNote(bool held);
 void endSession();                            // the system logs off or shuts down
 int beepCount();
 

@@ -28,6 +28,7 @@ struct SimState {
     int pointerX = 512, pointerY = 384;   // desktop pixels
     std::string clipboard;                // UTF-8, as other programs see it
     bool otherInstance = false;           // another process holds the data file
+    bool lockHeldElsewhere = false;       // the file's lock is held where no window answers
     bool raised = false;                  // claimNoteFile brought that process to the front
     int beeps = 0;                        // control codes 7 sounded
     std::vector<long long> flushes;       // the clock at every flushToDisk
@@ -145,6 +146,7 @@ void setClipboardUtf8(const std::string& text) { simState().clipboard = text; }
 std::string clipboardUtf8() { return simState().clipboard; }
 void setOtherInstanceRunning(bool running) { simState().otherInstance = running; }
 bool otherInstanceRaised() { return simState().raised; }
+void setLockHeldWithoutNote(bool held) { simState().lockHeldElsewhere = held; }
 void endSession() { sessionEnds(); }
 int beepCount() { return simState().beeps; }
 
@@ -222,6 +224,8 @@ bool claimNoteFile(const std::string&) {
     if (s.otherInstance) s.raised = true;
     return !s.otherInstance;
 }
+
+bool noteClaimHeld() { return !simState().lockHeldElsewhere; }
 
 // ---- display/platform.h
 

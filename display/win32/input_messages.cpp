@@ -12,18 +12,6 @@
 
 namespace {
 
-// Without TrackMouseEvent this timer looks for the pointer leaving.
-constexpr UINT_PTR LeaveTimerId = 0x7649;
-constexpr UINT LeaveTimerMs = 100;
-
-using TrackMouseEventFn = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
-
-TrackMouseEventFn trackMouseEvent() {
-    static TrackMouseEventFn fn = reinterpret_cast<TrackMouseEventFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("user32.dll"), "TrackMouseEvent")));
-    return fn;
-}
-
 // The system code page to Unicode to code page 437; '?' where 437 has no place, never a
 // look-alike (the system's default conversion would type "A" for a grave A).
 std::uint8_t cp437FromSystem(std::uint8_t ch) {
@@ -58,25 +46,13 @@ bool noFullScreenSwitch(HWND window) {
     return w && (w->flags & NoFullScreenSwitch) != 0;
 }
 
-// The timer of the leave check: the pointer is over another window now.
-void checkPointerLeft(HWND window) {
-    POINT at;
-    if (!GetCursorPos(&at) || WindowFromPoint(at) == window) return;
-    KillTimer(window, LeaveTimerId);
-    PostMessageA(window, WM_MOUSELEAVE, 0, 0);
-}
-
 int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? 8 : 16; }
 
 }  // namespace
 
 void requestLeaveReport(HWND window) {
-    if (TrackMouseEventFn track = trackMouseEvent()) {
-        TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
-        track(&request);
-    } else {
-        SetTimer(window, LeaveTimerId, LeaveTimerMs, nullptr);
-    }
+    TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
+    TrackMouseEvent(&request);
 }
 
 void notePointerInside(HWND window) {
@@ -167,12 +143,6 @@ LRESULT onHorizontalWheel(WPARAM wParam) {
 
 LRESULT onPointerLeft() {
     pointerLeft();
-    return 0;
-}
-
-LRESULT onTimer(HWND window, WPARAM wParam, LPARAM lParam) {
-    if (wParam != LeaveTimerId) return DefWindowProcA(window, WM_TIMER, wParam, lParam);
-    checkPointerLeft(window);
     return 0;
 }
 

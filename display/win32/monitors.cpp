@@ -1,19 +1,14 @@
-// Monitors, layered windows and DPI awareness, through functions that older systems lack: each
-// is looked up in USER32 (or SHCORE) at run time and skipped, with the primary screen or the
-// system's DPI as the fallback, when missing.
+// Monitors, layered windows and DPI awareness. The DPI functions that came after Vista are
+// looked up at run time (in USER32, or SHCORE, which came with 8.1) and skipped, with the
+// system's DPI or an older kind of awareness as the fallback, when missing.
 #include "display/win32/win32_window.h"
 #include "display/window.h"
 #include "display/window_rules.h"
 
 namespace {
 
-using MonitorFromPointFn = HMONITOR(WINAPI*)(POINT, DWORD);
-using EnumDisplayMonitorsFn = BOOL(WINAPI*)(HDC, LPCRECT, MONITORENUMPROC, LPARAM);
-using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, LPMONITORINFO);
-using SetLayeredWindowAttributesFn = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
 using SetProcessDpiAwarenessContextFn = BOOL(WINAPI*)(HANDLE);
 using SetProcessDpiAwarenessFn = HRESULT(WINAPI*)(int);
-using SetProcessDPIAwareFn = BOOL(WINAPI*)();
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using GetDpiForSystemFn = UINT(WINAPI*)();
 
@@ -57,11 +52,6 @@ bool setPerMonitorAwareness() {
     return SUCCEEDED(result) || result == AccessDenied;
 }
 
-void setSystemAwareness() {
-    static const auto set = user32<SetProcessDPIAwareFn>("SetProcessDPIAware");
-    if (set) set();
-}
-
 int systemDpi() {
     static const auto forSystem = user32<GetDpiForSystemFn>("GetDpiForSystem");
     if (forSystem) return static_cast<int>(forSystem());
@@ -78,25 +68,21 @@ ScreenRect primaryScreen() {
 }  // namespace
 
 HMONITOR monitorUnderPointer() {
-    static const auto fromPoint = user32<MonitorFromPointFn>("MonitorFromPoint");
     POINT pointer{};
-    if (!fromPoint || !GetCursorPos(&pointer)) return nullptr;
-    return fromPoint(pointer, MONITOR_DEFAULTTONEAREST);
+    if (!GetCursorPos(&pointer)) return nullptr;
+    return MonitorFromPoint(pointer, MONITOR_DEFAULTTONEAREST);
 }
 
 ScreenRect monitorRect(HMONITOR monitor) {
-    static const auto getInfo = user32<GetMonitorInfoFn>("GetMonitorInfoA");
     MONITORINFO info{};
     info.cbSize = sizeof info;
-    if (!monitor || !getInfo || !getInfo(monitor, &info)) return primaryScreen();
+    if (!monitor || !GetMonitorInfoA(monitor, &info)) return primaryScreen();
     const RECT& r = info.rcMonitor;
     return ScreenRect{r.left, r.top, r.right, r.bottom};
 }
 
 bool setColourKey(HWND window, COLORREF key) {
-    static const auto setAttributes =
-        user32<SetLayeredWindowAttributesFn>("SetLayeredWindowAttributes");
-    return setAttributes && setAttributes(window, key, 0, LWA_COLORKEY);
+    return SetLayeredWindowAttributes(window, key, 0, LWA_COLORKEY) != 0;
 }
 
 namespace {
@@ -117,10 +103,8 @@ BOOL CALLBACK checkMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
 // The size is the note's; the window covers it enlarged by its scale. Each monitor is asked on
 // its own: a window across two monitors may show a strip too thin to take on each of them.
 bool anyMonitorShows(int x, int y, int width, int height) {
-    static const auto enumMonitors = user32<EnumDisplayMonitorsFn>("EnumDisplayMonitors");
     ShownSearch search{windowRect(x, y, width, height, currentScale())};
-    if (!enumMonitors || !enumMonitors(nullptr, nullptr, checkMonitor,
-                                       reinterpret_cast<LPARAM>(&search))) {
+    if (!EnumDisplayMonitors(nullptr, nullptr, checkMonitor, reinterpret_cast<LPARAM>(&search))) {
         return search.shown || showsEnoughOf(primaryScreen(), search.window);
     }
     return search.shown;
@@ -135,7 +119,7 @@ void becomeDpiAware() {
         setPerMonitorAwareness()) {
         return;
     }
-    setSystemAwareness();
+    SetProcessDPIAware();
 }
 
 int monitorDpi(HMONITOR monitor) {

@@ -1,24 +1,34 @@
-// One running note per data file. The first process to claim a file holds a named mutex made
-// from a hash of the file's canonical path (records/note_claim.h) and marks each window it
-// opens (makeWindow) with a property holding the same hash; a second process finds that window
-// by the mark, brings it to the front and gives up.
+// One running note per data file. The data file's own lock decides (os/os.h), which no other
+// program can take by a name. The note marks each window it opens (makeWindow) with a property
+// holding the hash of the file's canonical path (records/note_claim.h); a second start that
+// finds the lock held looks for a marked window that answers, brings it to the front and gives
+// up. Where none answers, the start goes on as a note whose writes wait for the lock
+// (noteClaimHeld).
 #include <cstdint>
 #include <string>
 
 #include "display/win32/win32_window.h"
 #include "display/window.h"
+#include "os/os.h"
 #include "records/note_claim.h"
 
 namespace {
 
 constexpr char MarkName[] = "vintu.note";
-// The first process may be between two windows (it reopens to change its stacking).
-constexpr int FindTries = 10;
+// A note between two windows (it reopens to change its stacking) shows none for a moment.
+constexpr ULONGLONG AnswerWaitMs = 2000;
 constexpr DWORD FindRetryMs = 50;
+constexpr UINT AnswerTimeoutMs = 500;   // a window that answers nothing in this is hung
+// A lock held is confirmed again (still held, still of the file at the path) this often: each
+// confirmation costs calls into the system, and the note asks before every write and in every
+// pass. A note that lost its file to a rename answers a second start meanwhile.
+constexpr ULONGLONG ConfirmEveryMs = 1000;
 
 struct Claim {
-    HANDLE mutex = nullptr;    // held until the process ends
-    std::uint32_t hash = 0;    // of the claimed path; never 0
+    std::string path;              // the data file this process claimed
+    std::uint32_t hash = 0;        // of its canonical path; never 0 once claimed
+    bool held = false;             // the lock was held when last asked
+    ULONGLONG confirmedAt = 0;     // when it was last asked
 };
 
 Claim& claim() {
@@ -42,39 +52,77 @@ BOOL CALLBACK checkMark(HWND window, LPARAM param) {
     return FALSE;
 }
 
-void raiseMarkedWindow(std::uint32_t hash) {
-    for (int i = 0; i < FindTries; ++i) {
+bool answers(HWND window) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, AnswerTimeoutMs, &result) != 0;
+}
+
+// The system lets the program the user just started hand the foreground on: the note's process
+// may then take it, and the window is restored where it was minimized and put on top of its
+// band.
+void bringToFront(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    AllowSetForegroundWindow(process);
+    if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetForegroundWindow(window);
+}
+
+// True when a marked window answered, looked for once and then for up to `waitMs`, and was
+// brought to the front.
+bool raiseAnsweringNote(std::uint32_t hash, ULONGLONG waitMs) {
+    for (const ULONGLONG start = GetTickCount64();; Sleep(FindRetryMs)) {
         Search search{hash};
         EnumWindows(checkMark, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            SetForegroundWindow(search.found);
-            return;
+        if (search.found && answers(search.found)) {
+            bringToFront(search.found);
+            return true;
         }
-        Sleep(FindRetryMs);
+        if (GetTickCount64() - start >= waitMs) return false;
     }
 }
 
 }  // namespace
 
+// A note whose file another program deleted or renamed over holds the lock of the file it had
+// open; its window still says that it runs on this path.
 bool claimNoteFile(const std::string& path) {
-    std::uint32_t hash = noteClaimHash(claimedNotePath(path));
     Claim& held = claim();
-    if (held.mutex && held.hash == hash) return true;
-    HANDLE mutex = CreateMutexA(nullptr, FALSE, noteClaimName(hash).c_str());
-    if (!mutex) return true;   // no way to tell: better one note too many than none
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        raiseMarkedWindow(hash);
-        return false;
-    }
-    if (held.mutex) CloseHandle(held.mutex);
-    held = Claim{mutex, hash};
-    return true;
+    held = Claim{path, noteClaimHash(claimedNotePath(path))};
+    if (lockDataFile(path, true) == DataFileLock::HeldElsewhere)
+        return !raiseAnsweringNote(held.hash, AnswerWaitMs);
+    if (!raiseAnsweringNote(held.hash, 0)) return true;
+    releaseDataFileLock();
+    return false;
+}
+
+namespace {
+
+// A file that is not there (another program deleted it) is held by no one: the write that asks
+// creates it, and the next question takes its lock. The question itself creates nothing.
+bool lockStillHeld(const std::string& path) {
+    const DataFileLock lock = lockDataFile(path, false);
+    FileIdentity there;
+    if (lock != DataFileLock::Unreachable) return lock == DataFileLock::Taken;
+    return !identityAt(path, there);
+}
+
+}  // namespace
+
+bool noteClaimHeld() {
+    Claim& claimed = claim();
+    if (claimed.hash == 0) return true;
+    const ULONGLONG now = GetTickCount64();
+    if (claimed.held && now - claimed.confirmedAt < ConfirmEveryMs) return true;
+    claimed.held = lockStillHeld(claimed.path);
+    claimed.confirmedAt = now;
+    return claimed.held;
 }
 
 void markNoteWindow(HWND window) {
     const Claim& held = claim();
-    if (window && held.mutex) SetPropA(window, MarkName, markValue(held.hash));
+    if (window && held.hash) SetPropA(window, MarkName, markValue(held.hash));
 }
 
 void unmarkNoteWindow(HWND window) {

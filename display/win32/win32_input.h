@@ -28,8 +28,6 @@ LRESULT onSideRelease(HWND window, WPARAM wParam);
 LRESULT onWheel(WPARAM wParam);
 LRESULT onHorizontalWheel(WPARAM wParam);
 LRESULT onPointerLeft();
-// WM_TIMER: the leave check's timer; any other timer goes on to the default handling.
-LRESULT onTimer(HWND window, WPARAM wParam, LPARAM lParam);
 
 // Asks the system to report the pointer leaving the window (after the input layer reported
 // its entry).

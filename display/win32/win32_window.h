@@ -3,7 +3,7 @@
 // open_window.cpp keeps the one WindowInstance and the accessors the other files read it by;
 // window.cpp makes and frees it and runs the window thread; window_proc.cpp handles the
 // messages that are not input; screen_lock.cpp owns the two locks; monitors.cpp the monitor
-// lookups of the system, which older systems lack.
+// lookups of the system and the DPI functions that older systems lack.
 #pragma once
 
 #include <windows.h>
@@ -81,12 +81,12 @@ void wakeWindowThread();
 void markNoteWindow(HWND window);
 void unmarkNoteWindow(HWND window);
 
-// ---- System functions looked up at run time (monitors.cpp).
+// ---- Monitors, layered windows and DPI (monitors.cpp).
 HMONITOR monitorUnderPointer();
 // The monitor's full rectangle, or the primary screen when the monitor or its rectangle cannot
 // be had.
 ScreenRect monitorRect(HMONITOR monitor);
-// SetLayeredWindowAttributes in colour-key mode; false when the system has none.
+// SetLayeredWindowAttributes in colour-key mode; false when it fails.
 bool setColourKey(HWND window, COLORREF key);
 // Makes the process DPI-aware, per monitor where the system can, before its first window.
 void becomeDpiAware();

@@ -162,17 +162,6 @@ DWORD styleFor(int flags) {
     return (flags & NoFullScreenSwitch) ? style : style | WS_MAXIMIZEBOX;
 }
 
-// Layered windows came with version 5.0.
-bool systemHasLayeredWindows() {
-    OSVERSIONINFOA version{};
-    version.dwOSVersionInfoSize = sizeof version;
-#ifdef _MSC_VER
-#pragma warning(suppress : 4996)   // the version is all that is asked of it
-#endif
-    BOOL known = GetVersionExA(&version);
-    return !known || version.dwMajorVersion >= 5;
-}
-
 HWND createWindow(WindowInstance& w) {
     DWORD style = styleFor(w.flags);
     // Topmost from the first moment it is seen, not a few milliseconds later.
@@ -191,7 +180,6 @@ HWND createWindow(WindowInstance& w) {
 // Screen lock held. False when the window cannot be had.
 bool makeWindow(WindowInstance& w) {
     bool shaped = (w.flags & MaskShaped) != 0;
-    if (shaped && !systemHasLayeredWindows()) return false;
     HWND window = createWindow(w);
     if (!window) return false;
     w.window = window;
@@ -199,7 +187,7 @@ bool makeWindow(WindowInstance& w) {
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     SetForegroundWindow(window);
-    if (shaped) setColourKey(window, w.depth > 8 ? MaskColour : RGB(0, 0, 0));
+    if (shaped) setColourKey(window, MaskColour);
     markNoteWindow(window);
     return true;
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "child_process.h"
-#include "records/utf8.h"
+#include "os/win32/wide.h"
 
 namespace {
 

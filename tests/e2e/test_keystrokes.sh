@@ -7,8 +7,8 @@ bytes_at() {  # FILE OFFSET COUNT
 }
 
 # A kill before the first Esc left page 1's cursor record at 0 0, and every later start typed
-# below the page and saved nothing. The restart must work too: the one-instance mutex of the
-# killed process is abandoned, not held.
+# below the page and saved nothing. The restart must work too: the data file's lock goes with
+# the killed process.
 test_a_kill_before_the_first_esc_leaves_a_note_that_saves_what_is_typed_next() {
     local data
     data=$(appdata_dir data)

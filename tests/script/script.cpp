@@ -187,6 +187,7 @@ std::optional<std::vector<Step>> parseScript(std::istream& in) {
 Outcome play(const std::vector<Step>& steps, const RunOptions& run) {
     Outcome outcome;
     sim::reset();
+    sim::setLockHeldWithoutNote(run.lockHeldElsewhere);
     setenv("appdata", run.appdata.c_str(), 1);
     if (run.clipboard) sim::setClipboardUtf8(*run.clipboard);
     sim::setMonitorDpi(0, run.dpi);

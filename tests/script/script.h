@@ -38,6 +38,7 @@ struct RunOptions {
     std::string appdata{};                 // the folder of the data file
     std::optional<std::string> clipboard{};  // offered before the start, UTF-8
     int dpi = BaseDpi;                     // of the stand-in's monitor, before the start
+    bool lockHeldElsewhere = false;        // the data file's lock is held where no note answers
     // Called once when the steps are done (or the note ended before), before Esc.
     std::function<void()> whenDone{};
     // Called at the end of every pass, with its number from 1, before the next input.

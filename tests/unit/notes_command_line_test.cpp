@@ -87,7 +87,6 @@ TEST_P(NotesCommandLine, PrintsWhereItShouldAndExitsWithItsCode) {
 
 const std::string Verbs = "the verbs are export, import, check, find, list, help";
 const std::string Page1 = "  Caf\xC3\xA9 au lait\nphone 555 \xE2\x94\x82 box\n" + std::string(12, '\n');
-const std::string NoNote = "vintu-notes: no running note can be seen from here";
 // An imported page's text as export gives it back: its lines, then the blank ones to 14.
 std::string pageOf(const std::string& lines, int count) { return lines + std::string(14 - count, '\n'); }
 const std::string FindUsage = " (usage: vintu-notes find TEXT [DATAFILE] [-i])\n";
@@ -125,32 +124,31 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"a page that is no number", "export _vintu_.dat --page abc", 4, "",
                     "vintu-notes: --page: a page is a number from 1, not abc"},
         CommandCase{"export -o -: standard output", "export _vintu_.dat -o - --page 1", 0, Page1, ""},
-        CommandCase{"import -: standard input, the warning on standard error",
-                    "import - new.dat", 0, "wrote 1 page to new.dat\n",
-                    "vintu-notes: no running note can be seen from here", "from a pipe\n"},
+        CommandCase{"import -: standard input", "import - new.dat", 0,
+                    "wrote 1 page to new.dat\n", "", "from a pipe\n"},
         CommandCase{"import -: a long line named", "import - new.dat", 3, "",
                     "vintu-notes: standard input, line 1, column 25: the line is longer",
                     std::string(25, 'x') + "\n"},
         CommandCase{"import: UTF-16 with its mark, little end first", "import - new.dat", 0,
-                    "wrote 1 page to new.dat\n", NoNote, utf16(u"Caf\u00e9 \u2551\r\nnow\r\n", false),
+                    "wrote 1 page to new.dat\n", "", utf16(u"Caf\u00e9 \u2551\r\nnow\r\n", false),
                     false, pageOf("Caf\xC3\xA9 \xE2\x95\x91\nnow\n", 2)},
         CommandCase{"import: UTF-16 with its mark, big end first", "import - new.dat", 0,
-                    "wrote 1 page to new.dat\n", NoNote, utf16(u"Caf\u00e9 \u2551\r\nnow\r\n", true),
+                    "wrote 1 page to new.dat\n", "", utf16(u"Caf\u00e9 \u2551\r\nnow\r\n", true),
                     false, pageOf("Caf\xC3\xA9 \xE2\x95\x91\nnow\n", 2)},
         CommandCase{"import: UTF-8 with its mark", "import - new.dat", 0, "wrote 1 page to new.dat\n",
-                    NoNote, "\xEF\xBB\xBF" "Caf\xC3\xA9\n", false, pageOf("Caf\xC3\xA9\n", 1)},
+                    "", "\xEF\xBB\xBF" "Caf\xC3\xA9\n", false, pageOf("Caf\xC3\xA9\n", 1)},
         CommandCase{"import: not UTF-8", "import - new.dat", 3, "",
                     "vintu-notes: standard input, line 1, column 4: not UTF-8: save it as UTF-8\n",
                     "Caf\xE9\n"},
         CommandCase{"import: a tab laid to the next column of eight", "import - new.dat", 0,
-                    "wrote 1 page to new.dat\n", NoNote, "name\t555\n", false,
+                    "wrote 1 page to new.dat\n", "", "name\t555\n", false,
                     pageOf("name    555\n", 1)},
         CommandCase{"import --wrap: a break at the last blank, never in a word",
-                    "import - new.dat --wrap", 0, "wrote 1 page to new.dat\n", NoNote,
+                    "import - new.dat --wrap", 0, "wrote 1 page to new.dat\n", "",
                     "Free Software Foundation, Inc.\n", false,
                     pageOf("Free Software\nFoundation, Inc.\n", 2)},
         CommandCase{"import --wrap: a word longer than a line is cut", "import - new.dat --wrap", 0,
-                    "wrote 1 page to new.dat\n", NoNote, "a " + std::string(30, 'w') + "\n", false,
+                    "wrote 1 page to new.dat\n", "", "a " + std::string(30, 'w') + "\n", false,
                     pageOf("a\n" + std::string(24, 'w') + "\nwwwwww\n", 3)},
         CommandCase{"export of a text in place of the data file", "export notes.txt", 2, "",
                     "vintu-notes: notes.txt is not a vintu data file\n"},

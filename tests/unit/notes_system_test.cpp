@@ -74,10 +74,12 @@ TEST(NoteDataFolder, IsOneRuleForTheNoteAndVintuNotes) {
     }
 }
 
-TEST(NoteSystemHere, CannotTellWhetherANoteRuns) {
-    bool known = true;
+// Off Windows too, the data file's lock is asked (tests/unit/data_file_lock_test.cpp): a file
+// that does not exist is held by no note.
+TEST(NoteSystemHere, TellsThatNoNoteHoldsAMissingFile) {
+    bool known = false;
     EXPECT_FALSE(noteSystem().noteHolds("/any/_vintu_.dat", known));
-    EXPECT_FALSE(known);
+    EXPECT_TRUE(known);
 }
 
 }  // namespace

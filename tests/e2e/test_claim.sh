@@ -1,0 +1,154 @@
+# One note per data file, by the file's own lock: an object of the lock's old name, of either
+# kind, neither stops the note nor lets a second one run; a lock held where no note's window
+# answers gives a note that shows its pages with `!` and writes once the lock is free; a second
+# start brings a minimized or covered note to the front.
+
+TEXT_COLOUR=220099
+
+write_pages() {  # FILE PAGES: the window at the centre, page 1 shown; page k's first line "page k"
+    local k
+    {
+        printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y 1"
+        for ((k = 1; k <= $2; k++)); do
+            printf '%-22s\r\n' "3 2"
+            printf '%-336s' "page $k"
+        done
+    } >"$1"
+}
+
+line_text() {  # FILE PAGE LINE: that line of the page, 24 bytes
+    tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c 24
+}
+
+# 1 while the window shows the save mark: TextColour pixels in the cell at column 1 of row 1.
+save_mark() {
+    window_info "$VINTU_CLASS" || return 1
+    screenshot_rect "$WIN_X" "$WIN_Y" 8 16 "$E2E_CASE_DIR/mark.ppm" || return 1
+    echo $(($(count_colour "$E2E_CASE_DIR/mark.ppm" "$TEXT_COLOUR") > 0))
+}
+
+squat() {  # KIND FILE: another program holds it until the case ends; its pid in SQUAT_PID
+    local out=$E2E_CASE_DIR/squat.$1
+    wine "$E2E_HELPERS/squat.exe" "$1" "$(winpath "$2")" 600000 >"$out" 2>/dev/null &
+    SQUAT_PID=$!
+    echo "$SQUAT_PID" >>"$E2E_CASE_DIR/pids"
+    wait_until 10 grep -q '^held' "$out" || fail "the helper could not hold the $1"
+}
+
+window_state() {  # "ICONIC COVERED FRONT" of the note's window, as another program reads it
+    timeout 10 wine "$E2E_HELPERS/window_state.exe" "$VINTU_CLASS" 2>/dev/null | tr -d '\r'
+}
+
+# Once a mutex of the lock's name made every start end at once without a word, and an event of
+# that name let two notes run on one file and an import replace it under a running note.
+test_an_object_of_the_old_lock_name_neither_stops_the_note_nor_lets_a_second_run() {
+    local kind data file note_wid first
+    for kind in mutex event; do
+        data=$(appdata_dir "data-$kind")
+        file=$data/_vintu_.dat
+        write_pages "$file" 2
+        squat "$kind" "$file"
+        start_note "$data"
+        first=$E2E_PID note_wid=$E2E_WID
+        keys Q
+        expect_soon 3 "Qage 1                  " "typing saved beside a $kind of the name" \
+            line_text "$file" 1 1
+        start_vintu "$data"
+        wait_exit 5 || fail "a second note runs beside a $kind of the name"
+        expect_eq "$E2E_EXIT" 0 "the second start's exit code beside a $kind"
+        expect_eq "$(stacking)" "1 0" "the note's windows beside a $kind"
+        start_program "$data" "$E2E_WIN/vintu-notes.exe" import "$(winpath "$file")" --force
+        wait_exit 60 || fail "the import does not end"
+        expect_eq "$E2E_EXIT" 3 "import --force while the note runs beside a $kind"
+        E2E_PID=$first
+        focus_window "$note_wid" || fail "the note takes no focus"
+        end_note
+        kill "$SQUAT_PID" 2>/dev/null
+    done
+}
+
+# The first note hangs, or another program took the file's lock: the start waits 2 s for a
+# window that answers, then shows the pages with `!` and writes nothing until the lock is free.
+test_a_held_lock_with_no_window_shows_the_pages_with_the_mark_and_writes_once_free() {
+    local data file
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 2
+    cp "$file" "$E2E_CASE_DIR/before.dat"
+    squat lock "$file"
+    start_note "$data"
+    local first=$E2E_PID note_wid=$E2E_WID
+    expect_soon 5 1 "the mark while another program holds the lock" save_mark
+    keys Z
+    sleep 1
+    cmp -s "$file" "$E2E_CASE_DIR/before.dat" || fail "the note wrote while the lock was held"
+    expect_eq "$(save_mark)" 1 "the mark after typing while the lock is held"
+    kill "$SQUAT_PID"
+    expect_soon 5 0 "the mark once the lock is free" save_mark
+    expect_eq "$(line_text "$file" 1 1)" "Zage 1                  " "the typed page in the file"
+    start_program "$data" "$E2E_WIN/vintu-notes.exe" import "$(winpath "$file")" --force
+    wait_exit 60 || fail "the import does not end"
+    expect_eq "$E2E_EXIT" 3 "import --force once the note holds the lock"
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the note takes no focus"
+    end_note
+}
+
+# A note whose file another program deleted holds the lock of the file it had open: a second
+# start that takes the lock of the new file at the path must not run as a second note.
+test_a_second_start_after_the_file_was_deleted_raises_the_running_note() {
+    local data file first note_wid
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 1
+    start_note "$data"
+    first=$E2E_PID note_wid=$E2E_WID
+    rm "$file"
+    start_vintu "$data"
+    wait_exit 5 || fail "a second note runs beside the first"
+    expect_eq "$E2E_EXIT" 0 "the second start's exit code"
+    expect_eq "$(stacking)" "1 0" "the note's windows"
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the note takes no focus"
+    keys Q
+    expect_soon 3 "Qage 1                  " "typing reaches the file at the path" \
+        line_text "$file" 1 1
+    end_note
+}
+
+cover_note() {  # another program's window over the note, in front; its pid in OTHER_PID
+    start_program "$(appdata_dir other)" "$E2E_HELPERS/bare_window.exe" 16
+    OTHER_PID=$E2E_WINPID
+    wait_window bare_window || fail "no other window"
+    focus_window "$E2E_WID" || fail "the other window takes no focus"
+}
+
+minimize_note() {  # as the task bar does it
+    timeout 10 wine "$E2E_HELPERS/window_state.exe" "$VINTU_CLASS" minimize >/dev/null 2>&1
+}
+
+# Once the second start only asked for the foreground: a minimized note stayed minimized and a
+# covered one stayed behind the window over it.
+test_a_second_start_brings_a_minimized_or_a_covered_note_to_the_front() {
+    local how state data note_wid first
+    while read -r how state; do
+        data=$(appdata_dir "data-$how")
+        write_pages "$data/_vintu_.dat" 1
+        start_note "$data"
+        first=$E2E_PID note_wid=$E2E_WID OTHER_PID=
+        "${how}_note"
+        expect_soon 5 "$state" "the note's state once ${how%e}ed" window_state
+        start_vintu "$data"
+        wait_exit 5 || fail "a second note runs"
+        expect_soon 5 "0 0 1" "the ${how%e}ed note after a second start" window_state
+        window_info "$VINTU_CLASS" || fail "the note's window is gone"
+        screenshot_rect "$WIN_X" "$WIN_Y" "$WIN_W" "$WIN_H" "$E2E_CASE_DIR/front.ppm"
+        [ "$(count_colour "$E2E_CASE_DIR/front.ppm" "$TEXT_COLOUR")" -gt 0 ] ||
+            fail "the screen does not show the ${how%e}ed note in front"
+        [ -z "$OTHER_PID" ] || stop_program "$OTHER_PID"
+        E2E_PID=$first
+        focus_window "$note_wid" || fail "the note takes no focus"
+        end_note
+    done <<<"cover 0 1 0
+minimize 1 0 0"
+}
