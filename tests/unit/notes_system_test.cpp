@@ -8,28 +8,11 @@
 
 #include "notes/system.h"
 #include "records/note_records.h"
+#include "tests/script/environment.h"
 
 namespace {
 
-// Sets or clears an environment variable for the object's life.
-class Variable {
-public:
-    Variable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~Variable() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Variable = script::ScopedVariable;
 
 struct PathCase {
     std::optional<std::string> appdata, prefix;
