@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 namespace fs = std::filesystem;
@@ -107,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "vintu-notes: no running note can be seen from here", "from a pipe\n"},
         CommandCase{"import -: a long line named", "import - new.dat", 3, "",
                     "vintu-notes: standard input, line 1, column 25: the line is longer",
-                    std::string(25, 'x') + "\n"}));
+                    std::string(25, 'x') + "\n"}),
+    cases::namedBy(&CommandCase::what));
 
 // The help a user reads first tells them the default data file, one example per verb and the
 // exit codes.

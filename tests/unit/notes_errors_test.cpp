@@ -17,6 +17,7 @@
 
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 namespace fs = std::filesystem;
@@ -154,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"no verb", "", 4,
                   "a verb is required: export, import, check, find, list, help (vintu-notes help shows them)"},
         ErrorCase{"unknown option", "export --pages 2", 4,
-                  "The following argument was not expected: --pages (vintu-notes help export shows how)"}));
+                  "The following argument was not expected: --pages (vintu-notes help export shows how)"}),
+    cases::namedBy(&ErrorCase::what));
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "notes/system.h"
 #include "records/note_records.h"
 #include "tests/script/environment.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"/data/notes", "/p", "/data/notes/_vintu_.dat"},
         PathCase{std::nullopt, "/p", "/p/drive_c/users/ann/AppData/Roaming/_vintu_.dat"},
         PathCase{std::nullopt, std::nullopt,
-                 "/home/ann/.wine/drive_c/users/ann/AppData/Roaming/_vintu_.dat"}));
+                 "/home/ann/.wine/drive_c/users/ann/AppData/Roaming/_vintu_.dat"}),
+    cases::namedBy(&PathCase::path));
 
 // The note and vintu-notes once read the environment each their own way: with APPDATA set the
 // note looked for "appdata" alone, so an import checked another file than the note had open.

@@ -11,6 +11,7 @@
 #include "notes/verbs.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -114,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"wrap cuts at 24", std::string(30, 'w') + "\nnext", true, false,
                 {std::string(24, 'w'), padded("wwwwww"), padded("next")}, 1, 0},
         CutCase{"replace writes ?", "a€b✓", false, true, {padded("a?b?")}, 1, 2},
-        CutCase{"accents and boxes", "ëñ║", false, false, {padded("\x89\xA4\xBA")}, 1, 0}));
+        CutCase{"accents and boxes", "ëñ║", false, false, {padded("\x89\xA4\xBA")}, 1, 0}),
+    cases::namedBy(&CutCase::what));
 
 struct FaultCase {
     std::string text;
@@ -133,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ok\n" + std::string(25, 'x'), "line 2, column 25: the line is longer than 24 characters"},
         FaultCase{"ok\nok\nprice: 5 €", "line 3, column 10: U+20AC is not in code page 437"},
         FaultCase{"tab\there", "line 1, column 4: U+0009 is not in code page 437"},
-        FaultCase{"bad \xFF byte", "line 1, column 5: U+FFFD is not in code page 437 (or the text is not UTF-8)"}));
+        FaultCase{"bad \xFF byte", "line 1, column 5: U+FFFD is not in code page 437 (or the text is not UTF-8)"}),
+    cases::namedBy(&FaultCase::error));
 
 }  // namespace
