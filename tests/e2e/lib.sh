@@ -103,10 +103,13 @@ start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with t
     E2E_PID=$!
     E2E_WINPID=
     echo "$E2E_PID" >>"$E2E_CASE_DIR/pids"
-    wait_until 10 launcher_done "$out"
+    wait_until 10 launcher_done "$out" || fail "no pid from the launcher of $exe within 10 s"
     local line
     line=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
-    [ -n "$line" ] || fail "could not start $exe"
+    if [ -z "$line" ]; then   # 125: the system could not start it
+        wait "$E2E_PID"
+        fail "could not start $exe: the launcher ended with exit code $?"
+    fi
     E2E_WINPID=${line#pid }
     echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
 }
