@@ -397,12 +397,13 @@ header_place() {  # FILE: the window place of the header record, "X Y"
 
 # APPDATA: starts the note as start_vintu does, and holds its start's backup copy as soon as
 # the temporary copy exists, until the case ends the note (a minute at most). strace runs the
-# launcher and what it starts and stops the first fstatfs or lseek on the copy (the first look
-# at it after it is made, and the size check before it is kept), so the copy is under way for
-# as long as the case needs, however fast the disk: a copy a fast disk finished between two
-# looks of the case once passed for one that had not begun. Only those calls stop the note
-# (a seccomp filter), so its window and its other files run at their own speed. The note
-# cannot go on past the hold: the case ends it with kill_held_note.
+# launcher and what it starts, and stops the note at its first fstatfs or lseek on the copy
+# (its first look at the copy once made; at the latest the size check before it is kept), so
+# the copy is under way for as long as the case needs, however fast the disk: cases that acted
+# during a copy once missed it when it ended between two of their looks, or looked before the
+# window was drawn. Only those calls stop the note (a seccomp filter), so its window and its
+# other files run at their own speed. The note cannot go on past the hold: the case ends it
+# with kill_held_note.
 start_vintu_with_backup_held() {
     local temp
     temp=$(realpath -m "$1/_vintu_.bak.new")
