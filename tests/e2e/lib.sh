@@ -25,6 +25,8 @@ CENTRE_X=400 CENTRE_Y=256
 SCENARIOS=${E2E_DIR:-}/../scenarios
 
 E2E_LAUNCHES=0
+# What start_program runs the launcher under: nothing, or a tracer (start_vintu_with_backup_held).
+E2E_TRACER=()
 
 # ---- Outcome
 
@@ -96,15 +98,18 @@ start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with t
     shift 2
     [[ $appdata == [A-Za-z]:* ]] || appdata=$(winpath "$appdata")
     local out=$E2E_CASE_DIR/launch.$((++E2E_LAUNCHES))
-    wine "$E2E_HELPERS/launch.exe" "$appdata" "$(winpath "$exe")" "$@" \
+    "${E2E_TRACER[@]}" wine "$E2E_HELPERS/launch.exe" "$appdata" "$(winpath "$exe")" "$@" \
         >"$out" 2>/dev/null &
     E2E_PID=$!
     E2E_WINPID=
     echo "$E2E_PID" >>"$E2E_CASE_DIR/pids"
-    wait_until 10 launcher_done "$out"
+    wait_until 10 launcher_done "$out" || fail "no pid from the launcher of $exe within 10 s"
     local line
     line=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
-    [ -n "$line" ] || fail "could not start $exe"
+    if [ -z "$line" ]; then   # 125: the system could not start it
+        wait "$E2E_PID"
+        fail "could not start $exe: the launcher ended with exit code $?"
+    fi
     E2E_WINPID=${line#pid }
     echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
 }
@@ -132,6 +137,11 @@ stop_program() {  # [WINPID=E2E_WINPID]: ends a started program at once
 
 e2e_sweep() {  # CASE_DIR: ends whatever the case started and left running
     local pid
+    # First a tracer's own tracees (strace ends them with it): a tracer that holds a call hears
+    # a plain kill only after the hold, and a process it holds ends only once it lets go.
+    if [ -f "$1/tracers" ]; then
+        while read -r pid; do kill -9 "$pid" 2>/dev/null; done <"$1/tracers"
+    fi
     if [ -f "$1/winpids" ]; then
         while read -r pid; do stop_program "$pid"; done <"$1/winpids"
     fi
@@ -385,10 +395,43 @@ header_place() {  # FILE: the window place of the header record, "X Y"
     record_numbers "$1" 0 | cut -d' ' -f1-2
 }
 
-# A start's backup copy is under way in FOLDER, or already done (a fast copy is renamed before
-# a look every 50 ms can see it).
-backup_begun_or_done() {  # FOLDER
-    [ -e "$1/_vintu_.bak.new" ] || [ -e "$1/_vintu_.bak" ]
+# APPDATA: starts the note as start_vintu does, and holds its start's backup copy as soon as
+# the temporary copy exists, until the case ends the note (a minute at most). strace runs the
+# launcher and what it starts, and stops the note at its first fstatfs or lseek on the copy
+# (its first look at the copy once made; at the latest the size check before it is kept), so
+# the copy is under way for as long as the case needs, however fast the disk: cases that acted
+# during a copy once missed it when it ended between two of their looks, or looked before the
+# window was drawn. Only those calls stop the note (a seccomp filter), so its window and its
+# other files run at their own speed. The note cannot go on past the hold: the case ends it
+# with kill_held_note.
+start_vintu_with_backup_held() {
+    local temp
+    temp=$(realpath -m "$1/_vintu_.bak.new")
+    timeout 10 strace -qq -e trace=none true 2>/dev/null ||
+        fail "strace cannot trace here, and only it can hold the copy"
+    E2E_TRACER=(strace -f --seccomp-bpf -qq -e signal=none -e trace=fstatfs,lseek -P "$temp"
+                -e inject=fstatfs,lseek:delay_enter=60s -o "$E2E_CASE_DIR/hold.trace")
+    start_vintu "$1"
+    E2E_TRACER=()
+    echo "$E2E_PID" >>"$E2E_CASE_DIR/tracers"
+    wait_until 20 test -e "$temp" || fail "no backup copy begun"
+}
+
+# SIGKILL to the held note, as a crash ends it, then to its tracer: a killed process that strace
+# holds ends only once strace lets go of it (and strace lets go only when the hold is over), and
+# strace's end ends the launcher too. Returns once Windows shows no note's window any more.
+kill_held_note() {
+    local pid
+    pid=$(note_linux_pid) || fail "no vintu.exe process of this prefix"
+    kill -9 "$pid" "$E2E_PID"
+    wait_until 10 process_gone "$pid" || fail "the note still runs 10 s after the kill"
+    wait_windows_gone "$VINTU_CLASS"
+}
+
+process_gone() {  # PID: ended (a zombie counts as ended)
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ -z "$state" ] || [ "$state" = Z ]
 }
 
 # ---- Clipboard (Wine shares it with X)

@@ -12,11 +12,15 @@ export E2E_WIN=${E2E_WIN:-$root/build/win}
 export E2E_NATIVE=${E2E_NATIVE:-$root/build/native}
 
 # Keys the tests type that the default keymap lacks, put on fixed spare keycodes before any
-# program starts (otherwise the first such key is lost or arrives as another character).
+# program starts (otherwise the first such key is lost or arrives as another character). All of
+# them are mapped here, once, before Wine starts, so the keyboard never changes while a Wine
+# process runs: a change reaches every running Wine process, which reads the keyboard anew.
 # keycode keysym
 key_map=(
     "93 ediaeresis"
     "97 EuroSign"
+    "103 dead_diaeresis"
+    "120 Agrave"
 )
 
 tools=(Xvfb openbox xset xsetroot xmodmap xdotool wmctrl xclip xprop import compare wine

@@ -54,11 +54,7 @@ button_events() {  # the type and button of the button events since the mark, "T
     since_mark '^event [567] ' | cut -d' ' -f2-3 | tr '\n' ';'
 }
 
-# A spare keycode for a letter that code page 437 lacks, mapped before the probe starts.
-map_agrave() { timeout 10 xmodmap -e 'keycode 120 = Agrave'; }
-
 test_input_key_strings() {
-    map_agrave
     start_probe
     mark
     keys a b c
@@ -206,7 +202,6 @@ test_input_double_click() {
 # A dead key composes with the next letter, and only with that one: looking up a key's own
 # character must leave the system's pending dead key alone.
 test_input_dead_key_composes_once() {
-    timeout 10 xmodmap -e 'keycode 103 = dead_diaeresis'
     start_probe
     mark
     keys dead_diaeresis e e

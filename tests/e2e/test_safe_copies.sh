@@ -65,26 +65,18 @@ test_an_import_whose_new_file_does_not_fit_keeps_the_old_file() {
     [ ! -e "$data/_vintu_.dat.new" ] || fail "the new file that did not fit is left behind"
 }
 
-# A kill while the start copies a large file leaves its temporary copy; the next start removes
-# it, also when it makes no backup itself (the file has grown past what a start copies): the
-# cut-short copy once stayed for good then, as large as the file.
+# A kill while the start copies the file leaves its temporary copy; the next start removes it,
+# also when it makes no backup itself (the file has grown past what a start copies): the
+# cut-short copy once stayed for good then. The kill lands while the copy is held under way.
 test_a_copy_cut_short_by_a_kill_goes_at_the_next_start() {
-    local data try pid
+    local data
     data=$(appdata_dir data)
     pages_file 1 "$data/_vintu_.dat"
-    head -c $((60 << 20)) /dev/zero >>"$data/_vintu_.dat"   # 60 MiB: the copy takes a while
-    for try in 1 2 3 4 5; do
-        start_vintu "$data"
-        pid=$(note_linux_pid) || fail "no vintu.exe process"
-        wait_until 20 backup_begun_or_done "$data" || fail "no copy begun"
-        kill -9 "$pid"
-        wait_exit 10 || fail "still running after the kill"
-        [ -e "$data/_vintu_.bak.new" ] && break
-        rm -f "$data/_vintu_.bak"
-    done
-    [ -e "$data/_vintu_.bak.new" ] || fail "no kill landed during the copy"
+    start_vintu_with_backup_held "$data"
+    kill_held_note
+    [ -e "$data/_vintu_.bak.new" ] || fail "the kill left no copy"
     [ ! -e "$data/_vintu_.bak" ] || fail "a copy cut short became the backup"
-    head -c $((8 << 20)) /dev/zero >>"$data/_vintu_.dat"   # past 64 MiB: no backup at a start
+    truncate -s $((65 << 20)) "$data/_vintu_.dat"   # past 64 MiB: no backup at a start
     start_note "$data"
     end_note
     [ ! -e "$data/_vintu_.bak.new" ] || fail "the next start left the cut-short copy"

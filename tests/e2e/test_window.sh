@@ -69,33 +69,26 @@ test_vintu_shows_paper() {
     expect_same_pixels "$margin" "$paper" "bottom row"
 }
 
-# The paper shows as soon as the window does, also while a large file is backed up before its
-# page can be shown: the window once stayed black until then. The note is stopped in the middle
-# of its backup copy, with its window on the screen, and the window is looked at.
-test_the_paper_shows_while_a_large_file_is_backed_up() {
-    local data try pid seen=
+# The paper shows as soon as the window does, also while the file is backed up before its page
+# can be shown: the window once stayed black until then. The note's backup copy is held under
+# way, its window on the screen, and the window must show paper before the copy goes on.
+test_the_paper_shows_while_the_file_is_backed_up() {
+    local data
     data=$(appdata_dir data)
     printf 'the first page\n' >"$E2E_CASE_DIR/page.txt"
     "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/page.txt" "$data/_vintu_.dat" >/dev/null 2>&1 ||
         fail "no data file"
-    head -c $((60 << 20)) /dev/zero >>"$data/_vintu_.dat"   # 60 MiB: the backup takes a while
-    for try in 1 2 3 4 5 6 7 8; do
-        start_vintu "$data"
-        pid=$(note_linux_pid) || fail "no vintu.exe process"
-        wait_until 20 backup_begun_or_done "$data" || fail "no backup begun"
-        kill -STOP "$pid"
-        if [ -e "$data/_vintu_.bak.new" ] && find_window vintu; then
-            screenshot_rect "$CENTRE_X" "$CENTRE_Y" 224 256 "$E2E_CASE_DIR/during.ppm"
-            seen=yes
-        fi
-        kill -CONT "$pid"
-        end_note
-        rm -f "$data/_vintu_.bak"
-        [ -n "$seen" ] && break
-    done
-    [ -n "$seen" ] || fail "the window was never on the screen during the backup"
-    expect_eq "$(count_colour "$E2E_CASE_DIR/during.ppm" dddd88)" $((224 * 256)) \
-        "paper pixels during the backup (try $try)"
+    start_vintu_with_backup_held "$data"
+    wait_window vintu || fail "the window was never on the screen during the backup"
+    expect_soon 10 $((224 * 256)) "paper pixels during the backup" paper_pixels
+    [ -e "$data/_vintu_.bak.new" ] && [ ! -e "$data/_vintu_.bak" ] ||
+        fail "the backup was over before the paper showed"
+    kill_held_note
+}
+
+paper_pixels() {  # of the window where it opens, now
+    screenshot_rect "$CENTRE_X" "$CENTRE_Y" 224 256 "$E2E_CASE_DIR/during.ppm" &&
+        count_colour "$E2E_CASE_DIR/during.ppm" dddd88
 }
 
 # The note's window sequence (open with flags 16, the 28 x 16 grid, ink on paper, 16 lines of

@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "display/sim/sim.h"
 #include "display/window.h"
+#include "tests/script/environment.h"
 
 namespace script {
 
@@ -188,7 +189,8 @@ Outcome play(const std::vector<Step>& steps, const RunOptions& run) {
     Outcome outcome;
     sim::reset();
     sim::setLockHeldWithoutNote(run.lockHeldElsewhere);
-    setenv("appdata", run.appdata.c_str(), 1);
+    // The note finds its folder by this name; what the caller had comes back after the run.
+    ScopedVariable appdata("appdata", run.appdata);
     if (run.clipboard) sim::setClipboardUtf8(*run.clipboard);
     sim::setMonitorDpi(0, run.dpi);
     Player player(steps, run, outcome);

@@ -9,6 +9,7 @@
 #include "records/backup.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -71,7 +72,8 @@ TEST_P(NothingToKeep, LeavesTheOlderBackup) {
 INSTANTIATE_TEST_SUITE_P(
     Backup, NothingToKeep,
     testing::Values(NothingToKeepCase{"missing", false, ""}, NothingToKeepCase{"empty", true, ""},
-                    NothingToKeepCase{"23 bytes", true, std::string(23, 'x')}));
+                    NothingToKeepCase{"23 bytes", true, std::string(23, 'x')}),
+    cases::namedBy(&NothingToKeepCase::what));
 
 TEST(Backup, AMissingFileMakesNoBackup) {
     TempFolder dir;

@@ -11,6 +11,7 @@
 #include "app/app_state.h"
 #include "display/sim/sim.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -187,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DamagedHeader{"400 256 31", "  page one                  "},
                     DamagedHeader{"400 256 9999991", "  page one                  "},
                     DamagedHeader{"4%0 256 16", "  page two                  "},   // 4, 256, 16
-                    DamagedHeader{"######################", "  page one                  "}));
+                    DamagedHeader{"######################", "  page one                  "}),
+    cases::namedBy(&DamagedHeader::header));
 
 // A damaged cursor record once moved its page's text: a record whose line end is missing or
 // comes early had the page read from the wrong bytes, and the next save stored them as the
@@ -226,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCursorRecord{"an early line end", 1, "3 2\r\n" + std::string(19, ' '), {},
                             pageRow("page one")},
         DamagedCursorRecord{"a line end first, paged to", 2, "\n" + std::string(23, ' '), {"Next"},
-                            pageRow("page two")}));
+                            pageRow("page two")}),
+    cases::namedBy(&DamagedCursorRecord::what));
 
 // Makes the file impossible to open for writing, also for the superuser; false when the
 // system offers no way to.

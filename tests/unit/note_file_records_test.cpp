@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/note_file.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{{0, 0}, "0 0                   "},
         TextCase{{-5, -32768, 1}, "-5 -32768 1           "},
         TextCase{{-32768, -32768, 9999991}, "-32768 -32768 9999991 "},   // the longest that fits
-        TextCase{{-32768, -32768, 10000006}, "-32768 -32768 10000006 "}));
+        TextCase{{-32768, -32768, 10000006}, "-32768 -32768 10000006 "}),
+    cases::namedBy(&TextCase::text));
 
 struct ReadCase {
     std::string line;
@@ -58,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"2.6 -1.5 3", {3, -2, 3}},             // fractions to the nearest integer
         ReadCase{"123", {123, 0, 0}},                   // no blank after it: the rest reads 0
         ReadCase{"99999999999 1", {2147483647, 1}},     // beyond the integers: the largest
-        ReadCase{"- 5", {0, 5}}));
+        ReadCase{"- 5", {0, 5}}),
+    cases::namedBy(&ReadCase::line));
 
 }  // namespace

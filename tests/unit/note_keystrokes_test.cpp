@@ -10,6 +10,7 @@
 
 #include "app/app_state.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorRecordCase{"", 3, 2},
                     CursorRecordCase{"3 2", 3, 2},     // inside: used as it stands
                     CursorRecordCase{"26 15", 26, 15},
-                    CursorRecordCase{"12 9", 12, 9}));
+                    CursorRecordCase{"12 9", 12, 9}),
+    cases::namedBy(&CursorRecordCase::record));
 
 // ---- A paste that ran past the last line left the caret on row 16 or 17; the next keys were
 // shown but never saved.

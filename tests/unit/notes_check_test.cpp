@@ -11,6 +11,7 @@
 #include "records/backup.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"page 1, line 3: control byte 9 at column 2, which the note cannot show (and 2 more)",
                    "damaged: 1 fault"}},
         CheckCase{"a short last page", Sound + page().substr(0, 100), 1,
-                  {"page 3: the file ends after 100 of its 360 bytes", "damaged: 1 fault"}}));
+                  {"page 3: the file ends after 100 of its 360 bytes", "damaged: 1 fault"}}),
+    cases::namedBy(&CheckCase::what));
 
 TEST(Check, ReportsPagesPlaceAndPageShown) {
     TempFolder dir;

@@ -12,6 +12,7 @@
 
 #include "records/utf8.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 namespace fs = std::filesystem;
@@ -181,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "vintu-notes: one argument too many for find: more" + FindUsage},
         CommandCase{"import: a flag with a value", "import - new.dat --wrap=yes", 4, "",
                     "vintu-notes: --wrap takes no value (usage: vintu-notes import TEXT [DATAFILE] "
-                    "[--wrap] [--replace] [--force])\n"}));
+                    "[--wrap] [--replace] [--force])\n"}),
+    cases::namedBy(&CommandCase::what));
 
 // The help a user reads first tells them the default data file, one example per verb and the
 // exit codes.

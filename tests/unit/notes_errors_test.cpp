@@ -17,6 +17,7 @@
 
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 namespace fs = std::filesystem;
@@ -155,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "a verb is required: export, import, check, find, list, help (vintu-notes help shows them)"},
         ErrorCase{"unknown option", "export --pages 2", 4,
                   "unknown option --pages for export; a DATAFILE that starts with - goes after -- "
-                  "(usage: vintu-notes export [DATAFILE] [-o OUT] [--page N])\n"}));
+                  "(usage: vintu-notes export [DATAFILE] [-o OUT] [--page N])\n"}),
+    cases::namedBy(&ErrorCase::what));
 
 }  // namespace

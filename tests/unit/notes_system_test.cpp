@@ -8,28 +8,12 @@
 
 #include "notes/system.h"
 #include "records/note_records.h"
+#include "tests/script/environment.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
-// Sets or clears an environment variable for the object's life.
-class Variable {
-public:
-    Variable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~Variable() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Variable = script::ScopedVariable;
 
 struct PathCase {
     std::optional<std::string> appdata, prefix;
@@ -51,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"/data/notes", "/p", "/data/notes/_vintu_.dat"},
         PathCase{std::nullopt, "/p", "/p/drive_c/users/ann/AppData/Roaming/_vintu_.dat"},
         PathCase{std::nullopt, std::nullopt,
-                 "/home/ann/.wine/drive_c/users/ann/AppData/Roaming/_vintu_.dat"}));
+                 "/home/ann/.wine/drive_c/users/ann/AppData/Roaming/_vintu_.dat"}),
+    cases::namedBy(&PathCase::path));
 
 // The note and vintu-notes once read the environment each their own way: with APPDATA set the
 // note looked for "appdata" alone, so an import checked another file than the note had open.

@@ -11,6 +11,7 @@
 #include "notes/verbs.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string("\xFE\xFF\0C\0a\0f\0\xE9\x25\x51\0\r\0\n", 16), false, false,
                 {padded("Caf\x82\xBA")}, 1, 0},
         CutCase{"replace writes ?", "a€b✓", false, true, {padded("a?b?")}, 1, 2},
-        CutCase{"accents and boxes", "ëñ║", false, false, {padded("\x89\xA4\xBA")}, 1, 0}));
+        CutCase{"accents and boxes", "ëñ║", false, false, {padded("\x89\xA4\xBA")}, 1, 0}),
+    cases::namedBy(&CutCase::what));
 
 struct FaultCase {
     std::string text;
@@ -153,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ok\nok\nprice: 5 €", "line 3, column 10: U+20AC is not in code page 437"},
         FaultCase{"bad \xFF byte", "line 1, column 5: not UTF-8: save it as UTF-8"},
         FaultCase{std::string("U\0T\0F\0", 6), "line 1, column 2: not UTF-8: save it as UTF-8"},
-        FaultCase{std::string(20, ' ') + "\tx", "line 1, column 22: the line is longer than 24 characters"}));
+        FaultCase{std::string(20, ' ') + "\tx", "line 1, column 22: the line is longer than 24 characters"}),
+    cases::namedBy(&FaultCase::error));
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "display/window.h"
 #include "tests/script/fixture.h"
 #include "tests/script/script.h"
+#include "tests/unit/case_names.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ TEST_P(PlacementDrag, MovesTheWindowAndTheNextStartOpensThere) {
 
 INSTANTIATE_TEST_SUITE_P(Placement, PlacementDrag,
                          ::testing::Values(DragCase{96, Centre, {Centre.x + 100, Centre.y + 100}},
-                                           DragCase{192, {288, 128}, {288 + 200, 128 + 200}}));
+                                           DragCase{192, {288, 128}, {288 + 200, 128 + 200}}),
+    [](const auto& info) { return cases::caseName(info.index, "dpi " + std::to_string(info.param.dpi)); });
 
 // header text            where the next start opens
 struct HeaderCase {

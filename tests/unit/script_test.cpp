@@ -6,6 +6,7 @@
 
 #include "app/app_state.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"idle x", false, false, {}},
                     LineCase{"text ", false, false, {}},
                     LineCase{"two keys", false, false, {}},
-                    LineCase{"shift+", false, false, {}}));
+                    LineCase{"shift+", false, false, {}}),
+    cases::namedBy(&LineCase::line));
 
 TEST(ScriptCells, DumpsSixteenRowsOf28Records) {
     TempFolder dir;

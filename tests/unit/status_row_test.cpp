@@ -7,6 +7,7 @@
 #include "display/sim/sim.h"
 #include "display/window.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -97,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"Page Down shows the new number", 3, 2, {"Home", "Next"}, "             3              "},
         CounterCase{"Page Up shows the new number", 3, 2, {"Home", "Prior"}, "             1              "},
         CounterCase{"F1 shows 1", 3, 3, {"Home", "F1"}, "             1              "},
-        CounterCase{"a new page at the end", 9, 9, {"Home", "Next"}, "             10             "}));
+        CounterCase{"a new page at the end", 9, 9, {"Home", "Next"}, "             10             "}),
+    cases::namedBy(&CounterCase::what));
 
 TEST(StatusRow, OnTopShowsAStarInColumns2And27) {
     TempFolder dir;

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "display/sim/sim.h"
 #include "tests/script/fixture.h"
+#include "tests/unit/case_names.h"
 
 using namespace script;
 
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"Tab prints blanks to the tab stop and advances one cell", 3, 5, {"Tab"}, 4, 5,
                    {{5, pageRow("      6789")}}},
         TypingCase{"Ctrl+Return prints a line feed and advances one cell", 3, 5, {"ctrl+Return"}, 4, 5,
-                   {{5, pageRow("0123456789")}}}));
+                   {{5, pageRow("0123456789")}}}),
+    cases::namedBy(&TypingCase::what));
 
 TEST(Undo, KeepsTheLast256OverwrittenCharacters) {
     TempFolder dir;
