@@ -29,6 +29,13 @@ void printText(std::string_view text, bool newline) {
     if (CellScreen* s = openScreen()) s->printText(text, newline);
 }
 
+void showCaretCell(int col, int row, int page) {
+    ScreenLockGuard lock;
+    DisplayState& d = displayState();
+    d.caret = {col, row, page};
+    ++d.caretDraws;
+}
+
 void showScreen() {
     ScreenLockGuard lock;
     showDrawnRows();
