@@ -56,6 +56,8 @@ public:
     bool takeChangedBand(int& firstRow, int& lastRow);
     bool hasChangedRows() const { return anyChanged_; }
     void markAllChanged();
+    // Marks the pixel rows of cell row `row` changed (nothing outside the grid).
+    void markCellRowChanged(int row);
 
     // Sounds the control code 7; returns when the tone ends. Unset: silent.
     void (*beep)() = nullptr;

@@ -18,6 +18,7 @@ struct DisplayState {
     bool sessionEnding = false;         // logoff or shutdown: Esc reads as held from now on
     CaretCell caret;                    // the application's caret as showCaretCell last gave it
     unsigned caretDraws = 0;            // showCaretCell calls so far: a key's drawing is done
+    bool caretWatched = false;          // an assistive program follows the caret (window layer)
 };
 
 DisplayState& displayState();

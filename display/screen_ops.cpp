@@ -34,6 +34,8 @@ void showCaretCell(int col, int row, int page) {
     DisplayState& d = displayState();
     d.caret = {col, row, page};
     ++d.caretDraws;
+    // The caret's row goes to the window again, so the window layer hears of it at once.
+    if (d.caretWatched && d.screen) d.screen->markCellRowChanged(row);
 }
 
 void showScreen() {
