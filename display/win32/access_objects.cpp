@@ -396,7 +396,8 @@ LRESULT answerGetObject(WindowInstance& w, WPARAM wParam, LPARAM lParam) {
 }
 
 void accessFocusChanged(WindowInstance& w, bool focused) {
-    AccessLink& link = linkOf(w);
+    if (!w.access) return;   // nobody asked yet; the first question reads the focus itself
+    AccessLink& link = *w.access;
     link.focused = focused;
     if (!link.asked) return;
     if (focused) {

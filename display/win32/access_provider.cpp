@@ -8,6 +8,7 @@
 #include "display/display_state.h"
 #include "display/platform.h"
 #include "display/win32/access_com.h"
+#include "display/win32/automation_patterns.h"
 
 const IID RawProviderId = {0xd6dd68d1, 0x86fd, 0x4332, {0x86, 0x66, 0x9a, 0xbe, 0xde, 0xa2, 0xd2, 0x4c}};
 const IID ValueProviderId = {0xc7935180, 0x6fb3, 0x4201, {0xb1, 0x74, 0x7d, 0xf7, 0x3a, 0xdb, 0xf6, 0x4a}};
@@ -15,45 +16,6 @@ const IID TextProviderId = {0x3589c92c, 0x63f3, 0x4367, {0x99, 0xbb, 0xad, 0xa6,
 const IID TextRangeProviderId = {0x5347ad7b, 0xc355, 0x46f8, {0xaf, 0xf5, 0x90, 0x90, 0x33, 0x58, 0x2f, 0x63}};
 
 namespace {
-
-// The pattern interfaces, as UI Automation lays them out (the system's headers here lack them).
-struct AutomationPoint {
-    double x, y;
-};
-struct ITextRangeProvider;
-struct IValueProvider : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE SetValue(LPCWSTR value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_Value(BSTR* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_IsReadOnly(BOOL* readOnly) = 0;
-};
-struct ITextProvider : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetSelection(SAFEARRAY** ranges) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetVisibleRanges(SAFEARRAY** ranges) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RangeFromChild(IRawElementProviderSimple* child, ITextRangeProvider** range) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RangeFromPoint(AutomationPoint point, ITextRangeProvider** range) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** range) = 0;
-    virtual HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* kind) = 0;
-};
-struct ITextRangeProvider : IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** range) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* range, BOOL* same) = 0;
-    virtual HRESULT STDMETHODCALLTYPE CompareEndpoints(int endpoint, ITextRangeProvider* target, int targetEndpoint, int* order) = 0;
-    virtual HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(int unit) = 0;
-    virtual HRESULT STDMETHODCALLTYPE FindAttribute(int attribute, VARIANT value, BOOL backward, ITextRangeProvider** found) = 0;
-    virtual HRESULT STDMETHODCALLTYPE FindText(BSTR text, BOOL backward, BOOL ignoreCase, ITextRangeProvider** found) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAttributeValue(int attribute, VARIANT* value) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY** rectangles) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple** element) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetText(int maxLength, BSTR* text) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Move(int unit, int count, int* moved) = 0;
-    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(int endpoint, int unit, int count, int* moved) = 0;
-    virtual HRESULT STDMETHODCALLTYPE MoveEndpointByRange(int endpoint, ITextRangeProvider* target, int targetEndpoint) = 0;
-    virtual HRESULT STDMETHODCALLTYPE Select() = 0;
-    virtual HRESULT STDMETHODCALLTYPE AddToSelection() = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveFromSelection() = 0;
-    virtual HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL alignToTop) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** children) = 0;
-};
 
 // UI Automation's numbers.
 constexpr int ValuePattern = 10002, TextPattern = 10014;

@@ -136,3 +136,16 @@ test_a_flood_of_questions_leaves_handles_memory_and_typing_as_they_were() {
         fail "the typed key is not saved after the flood"
     end_note
 }
+
+# Wine's client cannot reach the Value and Text patterns, so the provider is called in the
+# process: properties, the value, the document, lines, words, characters, the marks as the
+# selection (the caret's empty range without marks), rectangles, a point's range, and "not
+# available" once its window has gone.
+test_the_value_and_text_patterns_answer_in_the_process() {
+    local out=$E2E_CASE_DIR/providers.txt
+    timeout 60 wine "$E2E_HELPERS/access_providers.exe" >"$out" 2>/dev/null
+    local status=$?
+    tr -d '\r' <"$out"
+    [ "$status" -eq 0 ] || fail "the providers' checks failed (exit $status)"
+    grep -q 'failed 0' "$out" || fail "no checks ran"
+}
