@@ -2,6 +2,7 @@
 // the page and the caret. See access.h for the contract.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "display/display_state.h"
 #include "display/platform.h"
@@ -29,6 +30,7 @@ struct AccessLink {
     unsigned caretDrawsSeen = 0;   // the application's caret draws already told
     CaretCell caretTold;
     std::u16string valueTold;      // the page's text as last told
+    std::vector<TextSpan> marksTold;   // the marks as last told (UI Automation's selection)
     // The objects answered, one of each, made at the first question for it: every answer
     // hands out the same object, so questions that are never claimed hold no object each.
     IAccessible* pageObject = nullptr;
@@ -423,12 +425,16 @@ void accessAfterTransfer(WindowInstance& w) {
     const CaretCell caret = d.caret;
     if (caret.page != link.caretTold.page)
         NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, w.window, OBJID_CLIENT, CHILDID_SELF);
-    if (caret.col != link.caretTold.col || caret.row != link.caretTold.row || caret.page != link.caretTold.page) {
+    const bool moved = caret.col != link.caretTold.col || caret.row != link.caretTold.row ||
+                       caret.page != link.caretTold.page;
+    if (moved) {
         link.caretTold = caret;
         placeSystemCaret(w, link);
         NotifyWinEvent(EVENT_OBJECT_LOCATIONCHANGE, w.window, OBJID_CARET, CHILDID_SELF);
-        raiseAutomation(link, TextSelectionChangedEvent);
     }
+    std::vector<TextSpan> marks = markedSpans(*d.screen, NotePage, NoteMarks);
+    if (moved || marks != link.marksTold) raiseAutomation(link, TextSelectionChangedEvent);
+    link.marksTold = std::move(marks);
 }
 
 void accessWindowGone(WindowInstance& w) {

@@ -3,6 +3,7 @@
 // stand-in running the real note.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,9 @@ TEST(HighContrast, MarksCaretTextAndStatusInTheSystemsColoursNeverOnTheKey) {
     expectCellIn(page.s, 3, 2, highlightText, System.highlight);
     expectCellIn(page.s, 4, 2, System.window, System.windowText);   // the swapped pair
     expectCellIn(page.s, 5, 1, System.windowText, System.window);
+    std::vector<std::uint32_t> all(std::size_t(WindowWidth) * WindowHeight);
+    contrastPixels(page.s, Note, System, 0, WindowHeight - 1, all.data());
+    EXPECT_EQ(std::count(all.begin(), all.end(), MaskColour), 0) << "a pixel on the see-through key";
     // The cells keep their own colours, which marking and the caret read back.
     EXPECT_EQ(page.s.cellColour(3, 2), ShiftMarkColour);
     EXPECT_EQ(page.s.cellColour(4, 2), TextColour);
