@@ -373,8 +373,10 @@ RECT cellsOnScreen(const PageFacts& page, int col, int row, int count, int rows)
 
 std::wstring pageName(const PageSource& source, const PageFacts& page) {
     std::wstring name(source.title.begin(), source.title.end());
-    if (page.caret.page > 0) name += L", page " + std::to_wstring(page.caret.page);
-    return name;
+    if (page.caret.page <= 0) return name;
+    std::wstring digits;
+    for (int n = page.caret.page; n > 0; n /= 10) digits.insert(digits.begin(), wchar_t(L'0' + n % 10));
+    return name + L", page " + digits;
 }
 
 BSTR newBstr(const std::u16string& text) {
