@@ -61,7 +61,7 @@ int page(HWND window) {
     std::printf("role %ld\nstate %ld\nname %s\nlocation %ld %ld %ld %ld\nvalue\n", role.lVal,
                 state.lVal, utf8Of(name).c_str(), x, y, w, h);
     std::string text = utf8Of(value);
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());   // lines end in LF
     std::printf("%s\n", text.c_str());
     SysFreeString(name);
     SysFreeString(value);
