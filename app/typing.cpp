@@ -5,6 +5,7 @@
 
 #include "app/key_codes.h"
 #include "app/screen_guard.h"
+#include "display/window.h"
 
 namespace {
 
@@ -100,4 +101,5 @@ void drawCaret(AppState& s) {
     s.caretCol = cursorCol() - 1;
     s.caretRow = cursorRow();
     setColour(TextColour, PaperColour);
+    showCaretCell(s.caretCol, s.caretRow, static_cast<int>(pageOfRecord(s.pageRecord)));
 }

@@ -298,3 +298,8 @@ void CellScreen::markAllChanged() {
     std::fill(changedRows_.begin(), changedRows_.end(), 1);
     anyChanged_ = !changedRows_.empty();
 }
+
+void CellScreen::markCellRowChanged(int row) {
+    if (row < 1 || row > rows_) return;
+    markRows((row - 1) * glyphHeight_, glyphHeight_);
+}

@@ -47,6 +47,8 @@ public:
     // For the display refresh (window thread, under the screen lock).
     int width() const { return width_; }
     int height() const { return height_; }
+    int cols() const { return cols_; }
+    int rows() const { return rows_; }
     const std::uint32_t* pixels() const { return pixels_.data(); }
     // The band of pixel rows changed since the last call; false when none. Clears the marks.
     // A cell drawn again as it already looked changes no pixel and marks no row, so the
@@ -54,6 +56,8 @@ public:
     bool takeChangedBand(int& firstRow, int& lastRow);
     bool hasChangedRows() const { return anyChanged_; }
     void markAllChanged();
+    // Marks the pixel rows of cell row `row` changed (nothing outside the grid).
+    void markCellRowChanged(int row);
 
     // Sounds the control code 7; returns when the tone ends. Unset: silent.
     void (*beep)() = nullptr;

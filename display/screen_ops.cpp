@@ -29,6 +29,15 @@ void printText(std::string_view text, bool newline) {
     if (CellScreen* s = openScreen()) s->printText(text, newline);
 }
 
+void showCaretCell(int col, int row, int page) {
+    ScreenLockGuard lock;
+    DisplayState& d = displayState();
+    d.caret = {col, row, page};
+    ++d.caretDraws;
+    // The caret's row goes to the window again, so the window layer hears of it at once.
+    if (d.caretWatched && d.screen) d.screen->markCellRowChanged(row);
+}
+
 void showScreen() {
     ScreenLockGuard lock;
     showDrawnRows();

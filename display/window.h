@@ -22,6 +22,11 @@ enum WindowFlags : int {
 // when it could not be made. MUST return only after the window thread has made the window or
 // given up.
 int openWindow(int width, int height, int depth, int pages, int flags, int refresh);
+// The application drew its caret on cell (col, row) of the page numbered `page`: what assistive
+// programs are told (a magnifier follows the caret, a reader names the page). Called once per
+// key after its drawing, so the window layer tells them of a key's changes all at once. Costs
+// one store while no assistive program has asked for the page.
+void showCaretCell(int col, int row, int page);
 // The icon of the windows opened from now on: the program's icon resource of this number. With
 // 0, or in a program without that resource, a window has the system's default icon.
 void useWindowIcon(int resource);

@@ -13,7 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "display/page_access.h"
 #include "display/window_rules.h"
+
+struct AccessLink;   // display/win32/access_objects.cpp
 
 // The open window as this layer keeps it. Made by openWindow on the application thread and
 // freed there by closing, after the window thread has ended.
@@ -33,6 +36,12 @@ struct WindowInstance {
     // the application thread for the size of the window on the desktop.
     std::atomic<int> scale{1};
     std::vector<std::uint32_t> enlarged;   // a band of `shown` at the scale, when above 1
+    // Assistive programs (display/win32/access.h): what they were told, from the first
+    // question on; null before. Made and freed by access_objects.cpp (accessWindowGone).
+    // Window thread.
+    AccessLink* access = nullptr;
+    bool highContrast = false;          // the system's high-contrast theme is on
+    ContrastColours contrast{};         // its colours, read with it
 };
 
 // ---- The open window (open_window.cpp).

@@ -19,6 +19,7 @@
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/platform.h"
+#include "display/win32/access.h"
 #include "display/win32/win32_input.h"
 #include "display/win32/win32_window.h"
 #include "display/window.h"
@@ -180,6 +181,7 @@ HWND createWindow(WindowInstance& w) {
 // Screen lock held. False when the window cannot be had.
 bool makeWindow(WindowInstance& w) {
     bool shaped = (w.flags & MaskShaped) != 0;
+    readHighContrast(w);
     HWND window = createWindow(w);
     if (!window) return false;
     w.window = window;
@@ -201,6 +203,7 @@ void showChangedRows(WindowInstance& w) {
     int first = 0, last = 0;
     if (screen->takeChangedBand(first, last)) copyRows(w, dc, first, last);
     ReleaseDC(w.window, dc);
+    accessAfterTransfer(w);
 }
 
 void handleWaitingMessages() {
@@ -248,6 +251,7 @@ unsigned __stdcall windowThreadMain(void* instance) {
     while (w.running) refreshCycle(w);
     lockScreen();
     unmarkNoteWindow(w.window);
+    accessWindowGone(w);
     DestroyWindow(w.window);
     unlockScreen();
     return 0;
@@ -264,7 +268,8 @@ void copyRows(WindowInstance& w, HDC dc, int first, int last) {
     std::size_t count = static_cast<std::size_t>(rows) * w.width;
     const std::uint32_t* from = screen->pixels() + offset;
     std::uint32_t* to = w.shown.data() + offset;
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i] & ShownBits;
+    if (!contrastTransfer(w, first, last, to))
+        for (std::size_t i = 0; i < count; ++i) to[i] = from[i] & ShownBits;
     // Above scale 1 the band goes enlarged, every pixel as a block of scale x scale.
     const int s = w.scale;
     const std::uint32_t* band = to;

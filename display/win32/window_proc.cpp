@@ -5,6 +5,7 @@
 
 #include "display/display_state.h"
 #include "display/input_messages.h"
+#include "display/win32/access.h"
 #include "display/win32/dpi_messages.h"
 #include "display/win32/key_state.h"
 #include "display/win32/win32_input.h"
@@ -126,6 +127,18 @@ LRESULT onEndSession(WindowInstance& w, WPARAM ending) {
     return 0;
 }
 
+// The system's colours or the high-contrast setting changed: the whole note is shown again in
+// the colours that now apply.
+LRESULT onLookChanged(WindowInstance& w, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (readHighContrast(w)) markScreenChanged();
+    return DefWindowProcA(w.window, message, wParam, lParam);
+}
+
+LRESULT onFocus(WindowInstance& w, bool focused) {
+    accessFocusChanged(w, focused);
+    return 0;
+}
+
 }  // namespace
 
 // Input messages never come before WM_NCCREATE, so every handler has the instance.
@@ -165,6 +178,11 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DPICHANGED: return onDpiChanged(*w, wParam, lParam);
     case WM_QUERYENDSESSION: return onQueryEndSession();
     case WM_ENDSESSION: return onEndSession(*w, wParam);
+    case WM_GETOBJECT: return answerGetObject(*w, wParam, lParam);
+    case WM_SETFOCUS: return onFocus(*w, true);
+    case WM_KILLFOCUS: return onFocus(*w, false);
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE: return onLookChanged(*w, message, wParam, lParam);
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
