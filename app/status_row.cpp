@@ -1,5 +1,7 @@
 #include "app/status_row.h"
 
+#include "app/note_file.h"
+
 #include <optional>
 #include <string>
 
@@ -50,8 +52,9 @@ void blankCounter(int width) {
 
 // The `!` in the page's colours, where nothing else is drawn; its blank only where it was.
 void drawSaveMark(AppState& s) {
-    if (!s.file.unsaved && !s.saveMarkShown) return;
-    s.saveMarkShown = s.file.unsaved;
+    const bool unsaved = noteFileUnsaved(s);
+    if (!unsaved && !s.saveMarkShown) return;
+    s.saveMarkShown = unsaved;
     setColour(TextColour, PaperColour);
     locate(StatusRow, SaveMarkCol);
     printText(s.saveMarkShown ? "!" : " ", true);
