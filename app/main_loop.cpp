@@ -101,9 +101,11 @@ void restoreCursor(const AppState& s) { locate(s.savedCursorRow, s.savedCursorCo
 bool loopGoesOn(const AppState& s) { return s.RunState == RunQuit && !isKeyHeld(EscScanCode); }
 
 // The end of a pass. A pass that did nothing waits for input: without limit when the file
-// wants nothing, else until the file's retry or flush is due.
+// wants nothing, else until the file's retry or flush is due. A `!` that the status row shows
+// wrongly after the file's work of this pass is drawn anew by the next pass at once.
 void endPass(const AppState& s, bool didSomething) {
-    if (didSomething || s.mouseButtons > 0) return pauseForInput(PassEndPauseMs, false);
+    const bool markStale = s.saveMarkShown != noteFileUnsaved(s);
+    if (didSomething || markStale || s.mouseButtons > 0) return pauseForInput(PassEndPauseMs, false);
     const long long due = noteFileDueMs(s);
     if (due < 0) return pauseForInput(PassEndPauseMs, true);
     pauseForInput(int(std::clamp<long long>(due - clockMs(), 0, PassEndPauseMs * 200)), false);

@@ -162,8 +162,8 @@ void initNoteFile(AppState& s) {
 // stays in place; the next save writes the blank. A page the note could not write yet shows
 // as the note left it.
 void loadPage(AppState& s) {
-    // A cursor record read outside the page (a note ended from outside before its first
-    // close keeps the start's 0 0) would have every key typed off the page and never saved.
+    // The caret is the page reader's: column 3 of row 2 for a cursor record read outside the
+    // page (records/page_reader.h), where every key would be typed off the page, never saved.
     const PageRead page = store(s).readPage(s.pageRecord);
     s.caretCol = page.caretCol;
     s.caretRow = page.caretRow;
@@ -234,9 +234,9 @@ void pageDown(AppState& s) {
 // written first, or stays pending.
 void showHelpPage(AppState& s) {
     checkShownPage(s);
-    long long held = 0;
-    const std::string page1 = store(s).pageText(1, &held);
-    const bool blank = std::all_of(page1.begin(), page1.begin() + held, [](char c) { return c == ' '; });
+    long long onFile = 0;
+    const std::string page1 = store(s).pageText(1, &onFile);
+    const bool blank = std::all_of(page1.begin(), page1.begin() + onFile, [](char c) { return c == ' '; });
     if (!blank && page1 != helpPageText() && !store(s).appendPage(page1, clockMs())) return;
     s.pageRecord = 1;
     printHelpPage(s);
