@@ -244,9 +244,11 @@ struct PassWatch {
     const std::vector<std::string>* lines;
     std::string margins, pageOne;
     int watched = -1;              // the step handled in the coming pass, if watched
+    int shown = 1;                 // the page the model says is shown
+    std::string shownPageOne;      // page 1 as the note last showed it: unsaved, it is kept too
 
-    PassWatch(const std::vector<std::string>& keyLines, const std::vector<script::Step>& steps)
-        : lines(&keyLines) {
+    PassWatch(const std::vector<std::string>& keyLines, const std::vector<script::Step>& steps, int start)
+        : lines(&keyLines), shown(start) {
         int pass = 1;
         for (const script::Step& step : steps) {
             givenAfter.push_back(pass);
@@ -258,9 +260,18 @@ struct PassWatch {
         return line == "shift+Insert" || line == "shift+ctrl+v";
     }
 
+    void follow(const std::string& line) {
+        if ((line == "Next" || line == "KP_Next") && shown <= LastPage) shown += 15;
+        if (line == "Prior") shown = std::max(1, shown - 15);
+        if (line == "F1") shown = 1;
+    }
+
     void afterPass(int pass) {
         if (watched >= 0) checkHandled((*lines)[watched]);
         watched = -1;
+        for (std::size_t i = 0; i < givenAfter.size(); ++i)
+            if (givenAfter[i] == pass - 1) follow((*lines)[i]);
+        if (shown == 1) shownPageOne = pageCells();
         for (std::size_t i = 0; i < givenAfter.size(); ++i)
             if (givenAfter[i] == pass) watch(static_cast<int>(i));
     }
@@ -275,7 +286,10 @@ struct PassWatch {
 
     void checkHandled(const std::string& line) {
         if (isPaste(line)) check(marginCells() == margins);
-        if (line == "F1" && !keptByHelp(pageOne)) check(isPageOfFile(readAll(noteFile()), pageOne));
+        if (line == "F1" && !keptByHelp(pageOne)) {
+            const std::string file = readAll(noteFile());
+            check(isPageOfFile(file, pageOne) || isPageOfFile(file, shownPageOne));
+        }
     }
 };
 
@@ -304,7 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(script::parseLine(line, step));
         if (step) steps.push_back(*step), stepLines.push_back(line);
     }
-    PassWatch watch(stepLines, steps);
+    PassWatch watch(stepLines, steps, headerPage(hadFile ? before : ""));
     std::string shownAtEnd;
     script::Outcome out = script::play(
         steps, {.appdata = folder(), .clipboard = clipboard,
