@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/help_page.h"
 #include "app/rescue.h"
 #include "app/screen_guard.h"
-#include "app/status_row.h"
 #include "app/typing.h"
 #include "display/window.h"
 

@@ -156,6 +156,11 @@ long long PageStore::appendPage(std::string_view lines, long long now) {
     return record;
 }
 
+bool PageStore::keepPage(std::string_view lines, long long now) {
+    followPath();
+    return nearTheEnd(0, lines) || appendPage(lines, now) != 0;
+}
+
 void PageStore::retryWhenDue(long long now) {
     if (!pending_.empty() && now >= retryAtMs_) retryPending(now);
 }
@@ -257,7 +262,7 @@ bool PageStore::ownVersion(int record, const std::string& onFile) const {
 }
 
 // The page being written is not one of them: its text is what is to be kept.
-bool PageStore::nearTheEnd(int record, const std::string& lines) {
+bool PageStore::nearTheEnd(int record, std::string_view lines) {
     const long long pages = pagesIn(file_.size());
     for (long long k = pages; k >= 1 && k > pages - PagesNearTheEnd; --k)
         if (pageRecordOf(k) != record && file_.read(recordOffset(pageRecordOf(k)) + RecordSize, TextBytes) == lines) return true;

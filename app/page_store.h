@@ -80,6 +80,9 @@ public:
     // A page added at the end of the file with the caret at the start of its first line: its
     // record, or 0 when the file cannot take it or it would lie past the last reachable page.
     long long appendPage(std::string_view lines, long long now);
+    // The same, unless one of the file's last pages holds these lines already (a page kept
+    // once is not kept again): true when the file holds them.
+    bool keepPage(std::string_view lines, long long now);
 
     // Pending pages are tried again when their back-off is due; written pages are flushed when
     // due. Both are cheap when nothing is due.
@@ -107,7 +110,7 @@ private:
     bool holdsAlready(const StoredPage& page, long long now);
     bool keepOthersChange(int record, const std::string& onFile, long long now);
     bool ownVersion(int record, const std::string& onFile) const;
-    bool nearTheEnd(int record, const std::string& lines);
+    bool nearTheEnd(int record, std::string_view lines);
     void noteRead(int record, std::string_view lines);
     void noteWritten(const StoredPage& page);
     void notePending(const StoredPage& page, long long now);

@@ -198,6 +198,16 @@ TEST_F(Unsaved, ASecondRescueKeepsThePagesOfTheFirst) {
     EXPECT_FALSE(fileExists(rescueFile()));
 }
 
+// A start that added a rescue file's page but could not flush or remove the rescue file added
+// the page again at every later start (found by the data file's fuzzer).
+TEST_F(Unsaved, ARescuedPageThatTheFileHoldsAtItsEndIsNotAddedAgain) {
+    writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"mine"}) + pageBytes(3, 2, {"Zine"}));
+    writeFileBytes(rescueFile(), header() + pageBytes(3, 2, {"Zine"}));
+    run(steps({"idle 2"}));
+    EXPECT_EQ(pagesOf(bytes()), 2u);
+    EXPECT_FALSE(fileExists(rescueFile()));
+}
+
 // F1 after a file was renamed over the data file read page 1 through the old file and wrote
 // the help over the new file's page 1.
 TEST_F(Unsaved, F1AfterAFileWasRenamedOverKeepsTheNewFilesPageOne) {
