@@ -37,10 +37,11 @@ PageText asText(std::string_view bytes) {
 
 FileOpened PageStore::open() {
     const FileOpened opened = file_.open();
-    state_ = opened == FileOpened::ReadWrite  ? State::Writable
-             : opened == FileOpened::ReadOnly ? State::ReadOnly
-             : opened == FileOpened::Refused  ? State::Waiting
-                                              : State::Closed;
+    // A file that is missing and could not be made is read as empty, and every write first
+    // tries to make it, as for a file open for reading only.
+    state_ = opened == FileOpened::ReadWrite ? State::Writable
+             : opened == FileOpened::Refused ? State::Waiting
+                                             : State::ReadOnly;
     reopen_ = false;
     known_.clear();
     attempted_.clear();
@@ -57,9 +58,7 @@ bool PageStore::tryLateOpen(long long now) {
         retryAtMs_ = now + backoffMs_;
         return false;
     }
-    state_ = opened == FileOpened::ReadWrite ? State::Writable
-             : opened == FileOpened::ReadOnly ? State::ReadOnly
-                                              : State::Closed;
+    state_ = opened == FileOpened::ReadWrite ? State::Writable : State::ReadOnly;
     retryAtMs_ = -1;
     backoffMs_ = 0;
     return true;

@@ -7,7 +7,8 @@
 //   closed    before open() and after close(): reads give nothing, nothing is written
 //   waiting   a file existed at open() but could not be opened; tryLateOpen() tries it again
 //             on the back-off, and writes nothing until it opens
-//   readOnly  open for reading only; each write first tries to open the path for writing
+//   readOnly  open for reading only, or missing and not to be made: each write first tries to
+//             open the path for writing (making the file only where there is none)
 //   writable  open for reading and writing
 // Beside the state, three facts:
 //   pending   pages whose text the note showed but the file does not hold as shown (a write
@@ -50,8 +51,7 @@ class PageStore {
 public:
     explicit PageStore(DataFile& file) : file_(file) {}
 
-    // Opens the file (state writable, readOnly or waiting). Refused leaves the store waiting;
-    // a missing file that could not be made leaves it closed, writing nothing.
+    // Opens the file (state writable, readOnly or waiting): Refused leaves the store waiting.
     FileOpened open();
     bool waiting() const { return state_ == State::Waiting; }
     bool writable() const { return state_ == State::Writable; }

@@ -189,4 +189,21 @@ TEST(StoreStates, AFileRefusedAtOpenWaitsAndOpensLate) {
     EXPECT_EQ(store.readPage(1).lines.substr(0, 4), "held");
 }
 
+// A folder that did not exist at the start: the file is made once the folder is there, never
+// before, and the page that waited goes in.
+TEST(StoreStates, AFileThatCouldNotBeMadeIsMadeByALaterWrite) {
+    TempFolder dir;
+    const std::string path = dir.path() + "/later/_vintu_.dat";
+    FaultyFile file(path);
+    PageStore store(file);
+    EXPECT_EQ(store.open(), FileOpened::Missing);
+    EXPECT_FALSE(store.writable());
+    store.savePage(page1({"typed"}), 0, false);
+    EXPECT_TRUE(store.unsaved());
+    std::filesystem::create_directory(dir.path() + "/later");
+    store.retryWhenDue(store.dueMs());
+    EXPECT_FALSE(store.unsaved());
+    EXPECT_EQ(fileBytes(path).substr(24), pageBytes(3, 2, {"typed"}));
+}
+
 }  // namespace
