@@ -214,12 +214,19 @@ void pageUp(AppState& s) {
 }
 
 // A page past the end of the file is added: caret 3, 2 and 14 blank lines. Only there: a
-// damaged cursor record that reads as an empty line still has its page's text behind it.
-// A page the file cannot take shows blank all the same and stays pending.
+// damaged cursor record that reads as an empty line still has its page's text behind it; and
+// from a page that the file does not hold yet (its write failed), Page Down stays, so that no
+// page is ever added past a hole. A page the file cannot take shows blank all the same and
+// stays pending.
 void pageDown(AppState& s) {
     saveCursorRecord(s);
-    if (s.pageRecord <= LastReachableRecord - RecordsPerPage) s.pageRecord += RecordsPerPage;
-    if (store(s).holdsPage(s.pageRecord)) return loadPage(s);
+    const int next = s.pageRecord <= LastReachableRecord - RecordsPerPage ? s.pageRecord + RecordsPerPage : s.pageRecord;
+    if (store(s).holdsPage(next)) {
+        s.pageRecord = next;
+        return loadPage(s);
+    }
+    if (!store(s).waiting() && store(s).size() <= recordOffset(s.pageRecord)) return;
+    s.pageRecord = next;
     StoredPage added{s.pageRecord, PageFirstCol, PageFirstRow, {}};
     added.text.fill(' ');
     s.caretCol = added.caretCol;

@@ -208,6 +208,21 @@ TEST_F(Unsaved, ARescuedPageThatTheFileHoldsAtItsEndIsNotAddedAgain) {
     EXPECT_FALSE(fileExists(rescueFile()));
 }
 
+// Page Down from a page that the file could not take moved on and added the next page past
+// it, so that a retry order could leave a hole of zero bytes that was then kept as a page
+// (found by the data file's fuzzer).
+TEST_F(Unsaved, PageDownFromAPageNotInTheFileYetStaysOnIt) {
+    writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"one"}));
+    run(steps({"Next", "Next", "idle 30"}), {.afterPass = [&](int pass) {
+        if (pass == 1) Blocked::blocked = true;
+        if (pass == 5) Blocked::blocked = false;
+    }});
+    const std::string file = bytes();
+    ASSERT_EQ(pagesOf(file), 2u);
+    EXPECT_EQ(file.substr(Header + Page), pageBytes(3, 2, {}));
+    EXPECT_EQ(file.substr(0, 24), recordLine({400, 256, 16}));
+}
+
 // F1 after a file was renamed over the data file read page 1 through the old file and wrote
 // the help over the new file's page 1.
 TEST_F(Unsaved, F1AfterAFileWasRenamedOverKeepsTheNewFilesPageOne) {
