@@ -223,12 +223,11 @@ test_two_notes_whose_files_a_sync_script_copies_stay_bounded_and_lose_nothing() 
         cp "$fb" "$a/sync.tmp" && mv "$a/sync.tmp" "$fa"
         sleep 0.3
         round=$((round + 1))
-        [ $((typed % 24)) -eq 0 ] && keys Return
     done
     give_time
     echo "rounds $round, keys $typed, pages A $(pages_of "$fa"), B $(pages_of "$fb")"
     [ "$(pages_of "$fa")" -le 2 ] || fail "note A's file grew to $(pages_of "$fa") pages"
-    local count
+    local count   # each key overwrites the next cell; 336 keys would fill the page
     count=$(tail -c +$(($(page_line 1 1) + 1)) "$fa" | head -c 336 | tr -cd a | wc -c)
     expect_eq "$count" "$typed" "the keys typed on page 1 of A's file"
     focus_window "$wa"
