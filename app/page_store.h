@@ -23,7 +23,9 @@
 // Every write of a page reads the file's page first (another program's change is never written
 // over): where the file's text is whole and is not a version the store read or wrote there in
 // this run, it is kept as a new last page (unless one of the last pages holds it already), and
-// then the note's text is written. writable() is the one gate that lets a write through.
+// then the note's text is written. mayWrite() is the one gate that every write passes: a
+// condition that forbids writing for a while (the page then stays pending, with `!`) belongs
+// there.
 #pragma once
 
 #include <array>
