@@ -17,6 +17,8 @@ constexpr int WindowDepth = 32;
 constexpr int EscScanCode = 1;
 constexpr int KeyDown = 0x8000;
 constexpr int PassEndPauseMs = 5;
+// A wait for the file's retry or flush never lasts longer than this (the longest retry).
+constexpr long long LongestFileWaitMs = 1000;
 
 int held(int virtualKey) { return (keyState(virtualKey) & KeyDown) ? 1 : 0; }
 
@@ -108,7 +110,7 @@ void endPass(const AppState& s, bool didSomething) {
     if (didSomething || markStale || s.mouseButtons > 0) return pauseForInput(PassEndPauseMs, false);
     const long long due = noteFileDueMs(s);
     if (due < 0) return pauseForInput(PassEndPauseMs, true);
-    pauseForInput(int(std::clamp<long long>(due - clockMs(), 0, PassEndPauseMs * 200)), false);
+    pauseForInput(int(std::clamp<long long>(due - clockMs(), 0, LongestFileWaitMs)), false);
 }
 
 }  // namespace
