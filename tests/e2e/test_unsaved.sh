@@ -214,22 +214,24 @@ test_two_notes_whose_files_a_sync_script_copies_stay_bounded_and_lose_nothing() 
     wa=$(other_window "$wb")
     let_the_loop_start
     end=$((SECONDS + seconds))
+    # B's copy reaches A a key later, as a sync client's round trip does: A finds an older
+    # copy of its own page.
     while [ $SECONDS -lt $end ]; do
         focus_window "$wa" || fail "note A takes no focus"
         keys a
-        typed=$((typed + 1))
         cp "$fa" "$b/sync.tmp" && mv "$b/sync.tmp" "$fb"
         sleep 0.3
+        keys a
+        typed=$((typed + 2))
         cp "$fb" "$a/sync.tmp" && mv "$a/sync.tmp" "$fa"
         sleep 0.3
         round=$((round + 1))
     done
-    give_time
+    focus_window "$wa" || fail "note A takes no focus"
+    end_note   # the end writes the page on the screen where the last copy brought an older one
     echo "rounds $round, keys $typed, pages A $(pages_of "$fa"), B $(pages_of "$fb")"
     [ "$(pages_of "$fa")" -le 2 ] || fail "note A's file grew to $(pages_of "$fa") pages"
-    local count   # each key overwrites the next cell; 336 keys would fill the page
+    local count shown=$((typed < 336 ? typed : 336))   # each key overwrites the next cell
     count=$(tail -c +$(($(page_line 1 1) + 1)) "$fa" | head -c 336 | tr -cd a | wc -c)
-    expect_eq "$count" "$typed" "the keys typed on page 1 of A's file"
-    focus_window "$wa"
-    end_note
+    expect_eq "$count" "$shown" "the keys typed on page 1 of A's file"
 }
