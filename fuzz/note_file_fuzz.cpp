@@ -16,7 +16,8 @@
 // page on the screen at the end (unless blank) is then still a page of the data file or of the
 // rescue file that the exit leaves.
 // The model of the pages shown is the fuzzer's own: the header's page (page 1 where the file
-// does not hold it), then 15 records on for Page Down, back for Page Up, page 1 for F1.
+// does not hold it), then 15 records on for Page Down (or none, on a page the file could not
+// take yet, so the model keeps a range of pages), back for Page Up, page 1 for F1.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -140,19 +141,27 @@ struct Walk {
     int reopens = 0;        // F2, F3, the right button: each may add the pages its end rescued
 };
 
+// Page Down stays on a page that the file could not take yet, so the page shown after it is
+// one of a range: every page of the range counts as shown.
+struct PageRange {
+    int lo, hi;
+    void follow(const std::string& line) {
+        if (line == "Next" || line == "KP_Next") hi = hi <= LastPage ? hi + 15 : hi;
+        if (line == "Prior") lo = std::max(1, lo - 15), hi = std::max(1, hi - 15);
+        if (line == "F1") lo = hi = 1;
+    }
+};
+
 Walk walk(const std::vector<std::string>& lines, int start) {
     Walk w;
-    int page = start;
-    w.pages.insert(page);
+    PageRange range{start, start};
+    w.pages.insert(start);
     for (const std::string& line : lines) {
-        if (line == "Next" || line == "KP_Next") {
-            ++w.pageDowns;
-            if (page <= LastPage) page += 15;
-        }
-        if (line == "Prior") page = std::max(1, page - 15);
-        if (line == "F1") page = 1, ++w.helps;
+        if (line == "Next" || line == "KP_Next") ++w.pageDowns;
+        if (line == "F1") ++w.helps;
         if (line == "F2" || line == "F3" || line == "mouse right") ++w.reopens;
-        w.pages.insert(page);
+        range.follow(line);
+        for (long long page = range.lo; page <= range.hi; page += 15) w.pages.insert(int(page));
     }
     return w;
 }
@@ -244,11 +253,12 @@ struct PassWatch {
     const std::vector<std::string>* lines;
     std::string margins, pageOne;
     int watched = -1;              // the step handled in the coming pass, if watched
-    int shown = 1;                 // the page the model says is shown
-    std::string shownPageOne;      // page 1 as the note last showed it: unsaved, it is kept too
+    PageRange shown;               // the pages that may be shown
+    std::set<std::string> shownPageOne;   // page 1 as the note may have shown it since the
+                                          // last F1: unsaved, it is kept too
 
     PassWatch(const std::vector<std::string>& keyLines, const std::vector<script::Step>& steps, int start)
-        : lines(&keyLines), shown(start) {
+        : lines(&keyLines), shown{start, start} {
         int pass = 1;
         for (const script::Step& step : steps) {
             givenAfter.push_back(pass);
@@ -260,18 +270,12 @@ struct PassWatch {
         return line == "shift+Insert" || line == "shift+ctrl+v";
     }
 
-    void follow(const std::string& line) {
-        if ((line == "Next" || line == "KP_Next") && shown <= LastPage) shown += 15;
-        if (line == "Prior") shown = std::max(1, shown - 15);
-        if (line == "F1") shown = 1;
-    }
-
     void afterPass(int pass) {
         if (watched >= 0) checkHandled((*lines)[watched]);
         watched = -1;
         for (std::size_t i = 0; i < givenAfter.size(); ++i)
-            if (givenAfter[i] == pass - 1) follow((*lines)[i]);
-        if (shown == 1) shownPageOne = pageCells();
+            if (givenAfter[i] == pass - 1) shown.follow((*lines)[i]);
+        if (shown.lo == 1) shownPageOne.insert(pageCells());
         for (std::size_t i = 0; i < givenAfter.size(); ++i)
             if (givenAfter[i] == pass) watch(static_cast<int>(i));
     }
@@ -288,7 +292,10 @@ struct PassWatch {
         if (isPaste(line)) check(marginCells() == margins);
         if (line == "F1" && !keptByHelp(pageOne)) {
             const std::string file = readAll(noteFile());
-            check(isPageOfFile(file, pageOne) || isPageOfFile(file, shownPageOne));
+            bool kept = isPageOfFile(file, pageOne);
+            for (const std::string& shownText : shownPageOne) kept = kept || isPageOfFile(file, shownText);
+            check(kept);
+            shownPageOne.clear();
         }
     }
 };
