@@ -3,9 +3,10 @@
 #pragma once
 
 #include <array>
-#include <cstdio>
+#include <memory>
 #include <string>
 
+#include "app/page_store.h"
 #include "display/cell_screen.h"
 #include "display/input.h"
 #include "records/note_look.h"
@@ -23,26 +24,15 @@ constexpr int RunReopenOrdinary = 1;
 constexpr int RunReopenOnTop = 2;
 constexpr int RunQuitAfterCopy = 3;
 
-// A page's text as the file holds it: 14 lines of 24 bytes, one after another.
-using PageText = std::array<char, PageLines * PageLineLength>;
-
-// The data file, open from openNoteFile to closeNoteFile.
+// The data file, open from openNoteFile to closeNoteFile: the store of its pages and what the
+// note keeps of it beside them.
 struct NoteFile {
     std::string path;              // the data file's path (UTF-8), found once at start
-    std::FILE* handle = nullptr;   // null when the file could not be opened at all
-    bool writable = false;         // opened for reading and writing, not for reading only
     bool backedUp = false;         // this process has made its backup (or found none to make)
-    char buffer[8192];   // writes collect here and go out at every seek and at closing
-    int textOnFileRecord = 0;      // the page whose text textOnFile holds; 0 when none
-    PageText textOnFile{};         // that page's text as last read from or written to the file
-    bool unsaved = false;          // the page on the screen is not in the file as shown: `!`
-    bool mustRewrite = false;      // a write or flush failed: the file's bytes are not known
-    PageText attempted{};          // the text of the write that failed, which may be in part
-    bool reopen = false;           // give the handle up and open the path anew before a write
-    bool missedAtStart = false;    // the file existed at the start but could not be opened
-    PageText shownAtStart{};       // the page the note showed when it went on without it
-    long long firstUnflushedMs = -1;   // the first write since the last flush; -1 for none
-    long long lastWriteMs = 0;     // the latest write, for the flush once writes pause
+    std::unique_ptr<DataFile> data;     // the file seam, made at the first opening
+    std::unique_ptr<PageStore> store;   // the pages, over `data`
+    PageText shownAtStart{};       // the page the note showed when it went on without the file
+    int placeX = 0, placeY = 0;    // the last window place that fitted the header
 };
 
 struct AppState {

@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/key_codes.h"
@@ -16,6 +17,8 @@ constexpr int WindowDepth = 32;
 constexpr int EscScanCode = 1;
 constexpr int KeyDown = 0x8000;
 constexpr int PassEndPauseMs = 5;
+// A wait for the file's retry or flush never lasts longer than this (the longest retry).
+constexpr long long LongestFileWaitMs = 1000;
 
 int held(int virtualKey) { return (keyState(virtualKey) & KeyDown) ? 1 : 0; }
 
@@ -99,20 +102,15 @@ void restoreCursor(const AppState& s) { locate(s.savedCursorRow, s.savedCursorCo
 // RunState (a reopen, a copy that quits) ends it in any case.
 bool loopGoesOn(const AppState& s) { return s.RunState == RunQuit && !isKeyHeld(EscScanCode); }
 
-// Saves the page; true when that wrote to the file or failed to, which changes what the file is
-// known to hold.
-bool saveTells(AppState& s) {
-    const int record = s.file.textOnFileRecord;
-    const PageText text = s.file.textOnFile;
-    savePageText(s);
-    return s.file.textOnFileRecord != record || s.file.textOnFile != text;
-}
-
-// The end of a pass. A pass that did nothing, whose file wants no pass of its own, is followed
-// by one like it until input comes, so it waits for input instead of pausing.
+// The end of a pass. A pass that did nothing waits for input: without limit when the file
+// wants nothing, else until the file's retry or flush is due. A `!` that the status row shows
+// wrongly after the file's work of this pass is drawn anew by the next pass at once.
 void endPass(const AppState& s, bool didSomething) {
-    const bool idle = !didSomething && s.mouseButtons <= 0 && !noteFileWantsPass(s);
-    pauseForInput(PassEndPauseMs, idle);
+    const bool markStale = s.saveMarkShown != noteFileUnsaved(s);
+    if (didSomething || markStale || s.mouseButtons > 0) return pauseForInput(PassEndPauseMs, false);
+    const long long due = noteFileDueMs(s);
+    if (due < 0) return pauseForInput(PassEndPauseMs, true);
+    pauseForInput(int(std::clamp<long long>(due - clockMs(), 0, LongestFileWaitMs)), false);
 }
 
 }  // namespace
@@ -127,8 +125,9 @@ bool pollPass(AppState& s) {
     restoreCursor(s);
     const bool eventTaken = nextEvent(nullptr);   // dragStep takes it
     dragStep(s);
-    const bool wrote = saveTells(s);
-    endPass(s, keyed || eventTaken || wrote);
+    tendNoteFile(s);
+    savePageText(s);
+    endPass(s, keyed || eventTaken);
     return loopGoesOn(s);
 }
 
@@ -143,7 +142,7 @@ void openNoteWindow(AppState& s, int flags) {
     showScreen();   // the paper, while the file is read and backed up
     readWindowPos(s.winX, s.winY);
     openNoteFile(s);
-    readHeader(s);
+    showStartPage(s);
     restorePlace(s);
     drawCaret(s);
     s.dragging = false;

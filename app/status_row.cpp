@@ -1,5 +1,7 @@
 #include "app/status_row.h"
 
+#include "app/note_file.h"
+
 #include <optional>
 #include <string>
 
@@ -15,25 +17,6 @@ constexpr int SaveMarkCol = 1;        // `!` while the page on the screen is not
 constexpr int PassBlanks = 6;
 constexpr int HomeBlanks = 5;
 
-// The help page, rows 2 to 15 from column 1, in code page 437: 0x89 is e with diaeresis, and
-// the caret starts on the 0xFF before "Esc". Each line's text proper fills columns 3 to 26.
-const std::string HelpLines[] = {
-    "  Vintu v1.06 Notitieblok.",
-    "  Ga met Page Down/Up naar",
-    "  de volgende/vorige blad-",
-    "  zijde. Home is de teller",
-    "  aan/uit. Ook selecteren,",
-    "  kopi\x89ren en plakken kan.",
-    "  Heb je XP of een Classic",
-    "  Shell Startmenu, zet dan",
-    "  vintu.exe direct d'r in.",
-    "  F3 is Altijd vooraan, en",
-    "  F2 niet, werkt ook met R",
-    "  muiskey. F12 is herstel.",
-    ("  Programma afsluiten:\xFF" "Esc"),   // split: E would continue the hex escape
-    "  of de middelste muiskey.",
-};
-constexpr int HelpCaretCol = 23, HelpCaretRow = 14;
 
 // The counter at column 13: printNumber's blank, the digits, a blank. Row 1 prints end with a
 // line end, which moves the text cursor to row 2 and changes no cell.
@@ -50,8 +33,9 @@ void blankCounter(int width) {
 
 // The `!` in the page's colours, where nothing else is drawn; its blank only where it was.
 void drawSaveMark(AppState& s) {
-    if (!s.file.unsaved && !s.saveMarkShown) return;
-    s.saveMarkShown = s.file.unsaved;
+    const bool unsaved = noteFileUnsaved(s);
+    if (!unsaved && !s.saveMarkShown) return;
+    s.saveMarkShown = unsaved;
     setColour(TextColour, PaperColour);
     locate(StatusRow, SaveMarkCol);
     printText(s.saveMarkShown ? "!" : " ", true);
@@ -83,17 +67,4 @@ void toggleCounter(AppState& s) {
     s.counterShown = 1 - s.counterShown;
     if (s.counterShown == 1) printCounter(s);
     else blankCounter(HomeBlanks);
-}
-
-void printHelpPage(AppState& s) {
-    locate(PageFirstRow, 1);
-    s.caretCol = HelpCaretCol;
-    s.caretRow = HelpCaretRow;
-    for (const std::string& line : HelpLines) printText(line, true);
-}
-
-std::string helpPageText() {
-    std::string text;
-    for (const std::string& line : HelpLines) text += line.substr(PageFirstCol - 1);
-    return text;
 }

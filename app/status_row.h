@@ -1,12 +1,7 @@
-// The status row (on-top marks and page counter) and the help page.
+// The status row: the on-top marks, the page counter and the unsaved page's `!`.
 #pragma once
-
-#include <string>
 
 #include "app/app_state.h"
 
 void drawStatusRow(AppState& s);
 void toggleCounter(AppState& s);
-void printHelpPage(AppState& s);
-// The help page's 336 bytes as the file holds them: each line without its two leading blanks.
-std::string helpPageText();

@@ -28,17 +28,38 @@ std::string noteFileBytes() {
     return bytes;
 }
 
+// A data file in memory, for reading only.
+class MemoryFile final : public DataFile {
+public:
+    explicit MemoryFile(const std::string& bytes) : bytes_(bytes) {}
+    FileOpened open() override { return FileOpened::ReadOnly; }
+    bool reopenForWriting() override { return false; }
+    bool isOpen() const override { return true; }
+    bool writable() const override { return false; }
+    void close() override {}
+    long long size() override { return static_cast<long long>(bytes_.size()); }
+    std::string read(long long offset, std::size_t count) override {
+        return offset < size() ? bytes_.substr(std::size_t(offset), count) : "";
+    }
+    bool write(long long, std::string_view) override { return false; }
+    bool flush() override { return false; }
+    bool atPath() override { return true; }
+
+private:
+    const std::string& bytes_;
+};
+
 // The window sequence as the note runs it: open, blank paper, the page, the caret.
 void openAndPaint(AppState& s, std::string& file) {
     openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0);
     setTextGrid(ScreenCols, ScreenRows);
     setColour(TextColour, PaperColour);
     for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);
-    s.file.handle = fmemopen(file.data(), file.size(), "rb");
-    readHeader(s);
+    s.file.data = std::make_unique<MemoryFile>(file);
+    s.file.store = std::make_unique<PageStore>(*s.file.data);
+    s.file.store->open();
+    showStartPage(s);
     drawCaret(s);
-    std::fclose(s.file.handle);
-    s.file.handle = nullptr;
 }
 
 void MemcpyOfTheRedrawnRows(benchmark::State& state) {

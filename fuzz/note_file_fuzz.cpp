@@ -11,8 +11,13 @@
 //   - a paste changes no cell of a margin (columns 1, 2, 27, 28 and row 16);
 //   - after F1, page 1's text as the file held it before (unless it was the help or blank) is
 //     the text of a page of the file.
+// Writes and flushes of the data file fail in the passes that two masks of the input name (a
+// file made immutable, a full disk, a flush that fails), Esc, page turns and F1 among them; the
+// page on the screen at the end (unless blank) is then still a page of the data file or of the
+// rescue file that the exit leaves.
 // The model of the pages shown is the fuzzer's own: the header's page (page 1 where the file
-// does not hold it), then 15 records on for Page Down, back for Page Up, page 1 for F1.
+// does not hold it), then 15 records on for Page Down (or none, on a page the file could not
+// take yet, so the model keeps a range of pages), back for Page Up, page 1 for F1.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -27,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_file.h"
 #include "app/note_file.h"
 #include "display/sim/sim.h"
 #include "fuzz/fuzz_input.h"
@@ -63,6 +69,34 @@ std::string folder() {
 }
 
 std::string noteFile() { return folder() + "/_vintu_.dat"; }
+std::string rescueFile() { return folder() + "/_vintu_.rescue.dat"; }
+
+// The system's data file, whose writes and flushes fail while told to.
+struct Faults {
+    static inline bool writes = false, flushes = false;
+};
+
+class FaultyFile final : public DataFile {
+public:
+    explicit FaultyFile(const std::string& path) : real_(makeSystemDataFile(path)) {}
+    FileOpened open() override { return real_->open(); }
+    bool reopenForWriting() override { return real_->reopenForWriting(); }
+    bool isOpen() const override { return real_->isOpen(); }
+    bool writable() const override { return real_->writable(); }
+    void close() override { real_->close(); }
+    long long size() override { return real_->size(); }
+    std::string read(long long offset, std::size_t count) override { return real_->read(offset, count); }
+    bool write(long long offset, std::string_view bytes) override {
+        return !Faults::writes && real_->write(offset, bytes);
+    }
+    bool flush() override { return !Faults::flushes && real_->flush(); }
+    bool atPath() override { return real_->atPath(); }
+
+private:
+    std::unique_ptr<DataFile> real_;
+};
+
+std::unique_ptr<DataFile> makeFaultyFile(const std::string& path) { return std::make_unique<FaultyFile>(path); }
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -104,20 +138,30 @@ struct Walk {
     std::set<int> pages;    // every page record that may be shown
     int pageDowns = 0;
     int helps = 0;          // F1 presses; each may keep page 1's text as a page at the end
+    int reopens = 0;        // F2, F3, the right button: each may add the pages its end rescued
+};
+
+// Page Down stays on a page that the file could not take yet, so the page shown after it is
+// one of a range: every page of the range counts as shown.
+struct PageRange {
+    int lo, hi;
+    void follow(const std::string& line) {
+        if (line == "Next" || line == "KP_Next") hi = hi <= LastPage ? hi + 15 : hi;
+        if (line == "Prior") lo = std::max(1, lo - 15), hi = std::max(1, hi - 15);
+        if (line == "F1") lo = hi = 1;
+    }
 };
 
 Walk walk(const std::vector<std::string>& lines, int start) {
     Walk w;
-    int page = start;
-    w.pages.insert(page);
+    PageRange range{start, start};
+    w.pages.insert(start);
     for (const std::string& line : lines) {
-        if (line == "Next" || line == "KP_Next") {
-            ++w.pageDowns;
-            if (page <= LastPage) page += 15;
-        }
-        if (line == "Prior") page = std::max(1, page - 15);
-        if (line == "F1") page = 1, ++w.helps;
-        w.pages.insert(page);
+        if (line == "Next" || line == "KP_Next") ++w.pageDowns;
+        if (line == "F1") ++w.helps;
+        if (line == "F2" || line == "F3" || line == "mouse right") ++w.reopens;
+        range.follow(line);
+        for (long long page = range.lo; page <= range.hi; page += 15) w.pages.insert(int(page));
     }
     return w;
 }
@@ -141,7 +185,8 @@ void checkFile(const std::string& before, const std::string& after, const Walk& 
     check(now >= was);
     if (now > was) {
         check((now - Record) % Page == 0);
-        check(now <= pageEnd(was) + (w.pageDowns + w.helps) * Page);
+        const long long rescued = w.reopens * static_cast<long long>(w.pages.size());
+        check(now <= pageEnd(was) + (w.pageDowns + w.helps + rescued) * Page);
     }
     for (long long i = 0; i < was; ++i)
         if (before[i] != after[i]) check(inShownPage(i, w));
@@ -186,6 +231,16 @@ bool isPageOfFile(const std::string& file, const std::string& text) {
     return false;
 }
 
+// The page area's codes as the screen shows them; "" without a window.
+std::string pageCells() {
+    std::string codes;
+    const CellScreen* screen = sim::screen();
+    if (!screen) return codes;
+    for (int row = 2; row <= 15; ++row)
+        for (int col = 3; col <= 26; ++col) codes += char(screen->cellChar(col, row));
+    return codes;
+}
+
 bool keptByHelp(const std::string& text) {
     return text.size() < Page - Record || text == helpLines() ||
            text.find_first_not_of(' ') == std::string::npos;
@@ -198,9 +253,12 @@ struct PassWatch {
     const std::vector<std::string>* lines;
     std::string margins, pageOne;
     int watched = -1;              // the step handled in the coming pass, if watched
+    PageRange shown;               // the pages that may be shown
+    std::set<std::string> shownPageOne;   // page 1 as the note may have shown it since the
+                                          // last F1: unsaved, it is kept too
 
-    PassWatch(const std::vector<std::string>& keyLines, const std::vector<script::Step>& steps)
-        : lines(&keyLines) {
+    PassWatch(const std::vector<std::string>& keyLines, const std::vector<script::Step>& steps, int start)
+        : lines(&keyLines), shown{start, start} {
         int pass = 1;
         for (const script::Step& step : steps) {
             givenAfter.push_back(pass);
@@ -216,6 +274,9 @@ struct PassWatch {
         if (watched >= 0) checkHandled((*lines)[watched]);
         watched = -1;
         for (std::size_t i = 0; i < givenAfter.size(); ++i)
+            if (givenAfter[i] == pass - 1) shown.follow((*lines)[i]);
+        if (shown.lo == 1) shownPageOne.insert(pageCells());
+        for (std::size_t i = 0; i < givenAfter.size(); ++i)
             if (givenAfter[i] == pass) watch(static_cast<int>(i));
     }
 
@@ -229,7 +290,13 @@ struct PassWatch {
 
     void checkHandled(const std::string& line) {
         if (isPaste(line)) check(marginCells() == margins);
-        if (line == "F1" && !keptByHelp(pageOne)) check(isPageOfFile(readAll(noteFile()), pageOne));
+        if (line == "F1" && !keptByHelp(pageOne)) {
+            const std::string file = readAll(noteFile());
+            bool kept = isPageOfFile(file, pageOne);
+            for (const std::string& shownText : shownPageOne) kept = kept || isPageOfFile(file, shownText);
+            check(kept);
+            shownPageOne.clear();
+        }
     }
 };
 
@@ -243,9 +310,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     for (int n = head % 24; n > 0; --n) lines.push_back(KeyLines[in.byte() % KeyCount]);
     const std::string clipboard = clipboardText(in);
+    const std::uint32_t writeFaults = in.word(), flushFaults = in.word();
     const std::string before(in.text(in.size));
 
+    useDataFileMaker(makeFaultyFile);
+    Faults::writes = Faults::flushes = false;
     std::filesystem::remove(noteFile());
+    std::filesystem::remove(rescueFile());
     if (hadFile) writeAll(noteFile(), before);
     std::vector<script::Step> steps;
     std::vector<std::string> stepLines;
@@ -254,12 +325,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(script::parseLine(line, step));
         if (step) steps.push_back(*step), stepLines.push_back(line);
     }
-    PassWatch watch(stepLines, steps);
+    PassWatch watch(stepLines, steps, headerPage(hadFile ? before : ""));
+    std::string shownAtEnd;
     script::Outcome out = script::play(
         steps, {.appdata = folder(), .clipboard = clipboard,
-                .afterPass = [&](int pass) { watch.afterPass(pass); }});
+                .whenDone = [&] { shownAtEnd = pageCells(); },
+                .afterPass = [&](int pass) {
+                    watch.afterPass(pass);
+                    Faults::writes = (writeFaults >> (pass % 32)) & 1;
+                    Faults::flushes = (flushFaults >> (pass % 32)) & 1;
+                }});
+    Faults::writes = Faults::flushes = false;
     check(out.unknownKey.empty());
     check(out.exitCode == 0);
+    // A blank page that the file never took has nothing to keep.
+    const bool blankAtEnd = shownAtEnd.find_first_not_of(' ') == std::string::npos;
+    if (!out.endedEarly && shownAtEnd.size() == std::size_t(Page - Record) && !blankAtEnd)
+        check(isPageOfFile(readAll(noteFile()), shownAtEnd) || isPageOfFile(readAll(rescueFile()), shownAtEnd));
     checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")), hadFile);
     return 0;
 }

@@ -51,6 +51,31 @@ std::string unnamedNoteFolder();
 // The program's arguments as UTF-8: on Windows from the wide command line, else argv.
 std::vector<std::string> argumentsAsUtf8(int argc, char** argv);
 
+// ---- A folder's names watched: whether anything created, deleted or renamed a file there. A
+// cheap question, asked before a write, so that the costly look at the path itself is made only
+// when it may tell something new.
+class FolderWatch {
+public:
+    FolderWatch() = default;
+    ~FolderWatch();
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    // Watches the UTF-8 `folder` from now on, in place of any folder watched before.
+    void watch(const std::string& folder);
+    // True when a name in the folder may have changed since the last call (or since watch);
+    // always true when the folder could not be watched, so that nothing is ever missed.
+    bool changed();
+
+private:
+    void stop();
+    std::intptr_t handle_ = -1;
+};
+
+// The user's folder for temporary files as a UTF-8 path ending in its separator; "" when the
+// system names none.
+std::string temporaryFolder();
+
 // ---- The data file's lock: one running note per data file, and no import under a note.
 // A byte-range lock of the data file itself, at DataFileLockOffset, far past the end any data
 // file reaches; no program can take it by a name, and it ends with the process that holds it.

@@ -55,6 +55,10 @@ std::string noteDataFolder() {
 
 std::string noteFilePath() { return withSystemSeparators(noteDataFolder() + "\\_vintu_.dat"); }
 
+std::string folderOfDataFile(const std::string& dataPath) { return folderOf(dataPath); }
+
+std::string rescuePathOf(const std::string& dataPath) { return folderOf(dataPath) + RescueFileName; }
+
 std::string backupPathOf(const std::string& dataPath) { return folderOf(dataPath) + BackupName; }
 
 std::string importBackupPathOf(const std::string& dataPath) {
@@ -96,11 +100,21 @@ long long pagesIn(long long size) {
 // A record without a line end ends with its 24th byte, so that no file costs more to read than
 // its records.
 std::string readRecordLine(std::FILE* f) {
-    std::string line;
-    for (int c; f && line.size() < RecordSize && (c = std::fgetc(f)) != EOF && c != '\n';)
-        line += static_cast<char>(c);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    char bytes[RecordSize];
+    const std::size_t n = f ? std::fread(bytes, 1, sizeof bytes, f) : 0;
+    const std::string_view line = recordLineOf(std::string_view(bytes, n));
+    // The position ends after the line end, where a reading byte by byte would leave it.
+    const std::size_t used = std::min(n, line.size() + (line.size() < n && bytes[line.size()] == '\r') + 1);
+    if (used < n) std::fseek(f, static_cast<long>(used) - static_cast<long>(n), SEEK_CUR);
+    return std::string(line);
+}
+
+std::string_view recordLineOf(std::string_view record) {
+    record = record.substr(0, std::min<std::size_t>(record.size(), RecordSize));
+    const std::size_t lf = record.find('\n');
+    if (lf != std::string_view::npos) record = record.substr(0, lf);
+    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
+    return record;
 }
 
 std::string pageRecords(int caretCol, int caretRow, std::string_view lines) {

@@ -44,7 +44,13 @@ std::string noteDataFolder();
 // Unicode name); off Windows the backslashes become slashes, so that the file lies in that
 // folder.
 std::string noteFilePath();
+// A page that a note could not write at its end, kept as a one-page data file of this name
+// beside the data file (or in the user's temporary folder) until the next start adds it.
 constexpr char RescueFileName[] = "_vintu_.rescue.dat";
+// The folder that holds the data file, with its separator ("" for a bare name).
+std::string folderOfDataFile(const std::string& dataPath);
+// The rescue file beside the data file.
+std::string rescuePathOf(const std::string& dataPath);
 // The backup's path: the data file's folder with "_vintu_.bak".
 std::string backupPathOf(const std::string& dataPath);
 // Where an import keeps the file it replaces: "NAME.import.bak" beside it, NAME the data
@@ -73,6 +79,8 @@ long long pagesIn(long long size);
 // The record from the current position up to its LF, without the LF and a CR before it, and
 // at most its 24 bytes.
 std::string readRecordLine(std::FILE* f);
+// The same line of a record's bytes in memory (the one reading of a record's line end).
+std::string_view recordLineOf(std::string_view record);
 
 // The 360 bytes of a page: its cursor record, then its lines (336 bytes).
 std::string pageRecords(int caretCol, int caretRow, std::string_view lines);

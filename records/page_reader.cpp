@@ -7,16 +7,6 @@ namespace {
 // Pages read at once by a PageStream: some 360 KiB.
 constexpr std::size_t StreamPages = 1024;
 
-// A record's line as readRecordLine gives it: up to its LF within its 24 bytes, a CR before the
-// LF dropped.
-std::string_view recordLineOf(std::string_view record) {
-    record = record.substr(0, std::min<std::size_t>(record.size(), RecordSize));
-    std::size_t lf = record.find('\n');
-    if (lf != std::string_view::npos) record = record.substr(0, lf);
-    if (!record.empty() && record.back() == '\r') record.remove_suffix(1);
-    return record;
-}
-
 std::size_t readAt(std::FILE* f, long long offset, char* to, std::size_t count) {
     return seekTo(f, offset) ? std::fread(to, 1, count, f) : 0;
 }
@@ -66,9 +56,13 @@ std::string savedPage(const PageRead& page) {
 }
 
 HeaderRead readHeaderRecord(std::FILE* f, long long size) {
-    HeaderRead header;
     char bytes[RecordSize];
-    header.bytes.assign(bytes, readAt(f, 0, bytes, sizeof bytes));
+    return headerFromBytes(std::string_view(bytes, readAt(f, 0, bytes, sizeof bytes)), size);
+}
+
+HeaderRead headerFromBytes(std::string_view bytes, long long size) {
+    HeaderRead header;
+    header.bytes.assign(bytes.substr(0, std::min<std::size_t>(bytes.size(), RecordSize)));
     std::vector<int> n = recordNumbers(recordLineOf(header.bytes), 3);
     header.winX = n[0];
     header.winY = n[1];

@@ -46,6 +46,8 @@ struct HeaderRead {
     int shownRecord = 1;                  // the page the note shows: pageRecord where held, else 1
 };
 HeaderRead readHeaderRecord(std::FILE* f, long long size);
+// The header from the first bytes of a file of `size` bytes (at most 24 of them are read).
+HeaderRead headerFromBytes(std::string_view bytes, long long size);
 // The 24 bytes the note writes for a header it has read. A place whose numbers do not fit the
 // record lies on no monitor, so the note opens at (openX, openY) and writes that place.
 std::string savedHeader(const HeaderRead& header, int openX, int openY);

@@ -32,6 +32,9 @@ constexpr int UntilInput = -1;
 // A wait for input without limit moves the clock as far as the 5 ms pass-end pause it takes the
 // place of, so that scripted times (a double click's 500 ms) stay as they were.
 constexpr int UntilInputMs = 5;
+// True while the pause hook runs for a wait for input (with or without limit), the wait that
+// ends every pass of the loop; false for a plain pause.
+bool waitingForInput();
 // The clock at every flushToDisk so far, oldest first.
 const std::vector<long long>& flushTimes();
 

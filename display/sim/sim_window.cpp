@@ -32,6 +32,7 @@ struct SimState {
     bool raised = false;                  // claimNoteFile brought that process to the front
     int beeps = 0;                        // control codes 7 sounded
     std::vector<long long> flushes;       // the clock at every flushToDisk
+    bool waiting = false;                 // the pause hook runs for a wait for input
 };
 
 SimState& simState() {
@@ -214,6 +215,8 @@ std::string clipboardText437() {
 
 long long clockMs() { return simState().clock; }
 
+bool sim::waitingForInput() { return simState().waiting; }
+
 bool flushToDisk(std::FILE* file) {
     simState().flushes.push_back(simState().clock);
     return file && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
@@ -244,7 +247,9 @@ void pauseMs(int ms) {
 // Input comes only from the hook, so the wait ends when the hook returns.
 void waitForInputStored(int ms, bool /*inputWaiting*/) {
     SimState& s = simState();
+    s.waiting = true;
     if (s.pauseHook) s.pauseHook(ms < 0 ? sim::UntilInput : ms);
+    s.waiting = false;
     s.clock += ms < 0 ? sim::UntilInputMs : ms;
 }
 

@@ -85,3 +85,10 @@ bool startedOnConsoleOfItsOwn() { return false; }
 void waitForKeyPress() {}
 
 PrimaryDisplay primaryDisplay() { return {}; }
+
+std::string temporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = folder && *folder ? folder : "/tmp";
+    if (path.back() != '/') path += '/';
+    return path;
+}

@@ -114,3 +114,11 @@ std::string environmentValue(const char* name) {
 }
 
 std::string unnamedNoteFolder() { return ""; }
+
+std::string temporaryFolder() {
+    wchar_t path[MAX_PATH + 2];
+    const DWORD n = GetTempPathW(MAX_PATH + 1, path);
+    if (n == 0 || n > MAX_PATH + 1) return "";
+    path[n] = L'\0';
+    return utf8FromWide(path);
+}

@@ -13,9 +13,10 @@ namespace script {
 
 namespace {
 
-constexpr int PassEndPause = 5;              // the pause that ends a pass with work
 // An idle pass ends in a wait for input instead; both end a pass.
-bool endsPass(int ms) { return ms == PassEndPause || ms == sim::UntilInput; }
+// Every pass ends with one wait for input: of the pass-end pause, until input, or until the
+// file's retry or flush is due.
+bool endsPass(int) { return sim::waitingForInput(); }
 constexpr int PassesToEnd = 50;              // after Esc the note must be gone by then
 
 // The buttons of "mouse NAME".

@@ -77,7 +77,9 @@ TEST_F(Loop, TheMiddleButtonEndsAtOnceWithoutThePassSave) {
     Outcome out = run({withClick(steps({"text x"})[0], Middle), steps({"text y"})[0]});
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(out.endedEarly);
-    EXPECT_EQ(page1Line1(), "abcdef                  ");   // the x was shown, never saved
+    // The pass's own save is skipped, but the end compares the file's page with the screen
+    // before it writes the header, and writes the page that shows.
+    EXPECT_EQ(page1Line1(), "xbcdef                  ");
     EXPECT_EQ(fileBytes(dir.noteFile()).substr(0, 48),
               recordLine({CentreX, CentreY, 1}) + recordLine({4, 2}));
 }
@@ -147,7 +149,8 @@ TEST_F(Loop, ASecondInstanceRaisesTheFirstAndWritesNothing) {
     EXPECT_EQ(fileBytes(dir.noteFile()), before);
 }
 
-// How each pass ends: "w" a wait for input without limit, "p" the 5 ms pause. A note that
+// How each pass ends: "w" a wait for input without limit, "p" the 5 ms pause, "t" a wait for
+// input until the file's flush or retry is due. A note that
 // paused for ever costs the system 125 wake-ups a second while idle; one that waited while a key,
 // an event or a held button was left would sit on it until the next input.
 class PassEnds : public testing::Test {
@@ -167,13 +170,13 @@ protected:
         int pass = 1;
         bool polled = false;   // the pass's first pause, right after its key poll, is behind
         sim::onPause([&](int ms) {
-            const bool end = ms == 5 || ms == sim::UntilInput;
+            const bool end = sim::waitingForInput();
             if (!end && polled) return;
             polled = !end;
             for (const Input& in : inputs)
                 if (in.pass == pass && in.afterPoll == !end) in.give();
             if (!end) return;
-            if (pass <= passes) ends += ms == 5 ? 'p' : 'w';
+            if (pass <= passes) ends += ms == 5 ? 'p' : ms == sim::UntilInput ? 'w' : 't';
             if (pass++ == passes) sim::holdKey("Escape", true);
         });
         EXPECT_EQ(runNote(), 0);
@@ -217,17 +220,15 @@ TEST_F(PassEnds, OnlyAPassThatDidNothingWaitsForInput) {
     }
 }
 
-// A pass that wrote keeps the passes going until the writes are flushed to the disk; then the
-// note waits again.
-TEST_F(PassEnds, AWrittenPageWaitsOnlyOnceItIsOnTheDisk) {
-    const std::string ends = run(60, {{1, false, [] { sim::typeChar("x"); }}});
-    ASSERT_FALSE(sim::flushTimes().empty());
-    const std::size_t waits = ends.find('w', 1);
-    ASSERT_NE(waits, std::string::npos) << ends;
-    // The flush comes once no change came for 200 ms: some 25 passes of 8 ms on the clock.
-    EXPECT_GE(waits, 20u) << ends;
-    EXPECT_EQ(ends.substr(0, waits), "w" + std::string(waits - 1, 'p'));
-    EXPECT_EQ(ends.substr(waits), std::string(ends.size() - waits, 'w'));
+// A pass that wrote waits until its flush to the disk is due, not a pass every 8 ms; then the
+// note waits without limit again.
+TEST_F(PassEnds, AWrittenPageWaitsUntilItsFlushIsDue) {
+    long long typedAt = -1;
+    const std::string ends = run(6, {{1, false, [&] { typedAt = sim::nowMs(), sim::typeChar("x"); }}});
+    ASSERT_EQ(sim::flushTimes().size(), 2u) << "the pass's flush, then the end's";
+    EXPECT_EQ(ends, "wptwww");
+    EXPECT_GE(sim::flushTimes()[0] - typedAt, 200);
+    EXPECT_LE(sim::flushTimes()[0] - typedAt, 200 + 20);
 }
 
 // An idle note waits, and a key that comes while it waits is typed and saved.
