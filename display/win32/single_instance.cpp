@@ -85,14 +85,17 @@ bool raiseAnsweringNote(std::uint32_t hash, ULONGLONG waitMs) {
 
 }  // namespace
 
-// A note whose file another program deleted or renamed over holds the lock of the file it had
-// open; its window still says that it runs on this path.
+// A note whose file another program deleted holds the lock of the file it had open; its window
+// still says that it runs on this path. The windows are asked only then: the first call into the
+// window system on this thread slows the start of every note.
 bool claimNoteFile(const std::string& path) {
     Claim& held = claim();
     held = Claim{path, noteClaimHash(claimedNotePath(path))};
+    FileIdentity there;
+    const bool existed = identityAt(path, there);
     if (lockDataFile(path, true) == DataFileLock::HeldElsewhere)
         return !raiseAnsweringNote(held.hash, AnswerWaitMs);
-    if (!raiseAnsweringNote(held.hash, 0)) return true;
+    if (existed || !raiseAnsweringNote(held.hash, 0)) return true;
     releaseDataFileLock();
     return false;
 }
