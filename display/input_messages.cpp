@@ -81,7 +81,7 @@ int translateKey(const KeyMessage& m) {
 bool keyMessage(const KeyMessage& m) {
     int code = translateKey(m);
     if (!m.keyUp && !m.systemKey && m.virtualKey != vk::F10 && code >= 256) {
-        for (int i = 0; i < m.repeatCount; ++i) storeKey(code);
+        for (int i = 0; i < m.repeatCount; ++i) storeKey(code, m.wasDown || i > 0);
     }
     if (swallowed(m, code)) return true;
     std::int32_t type = m.keyUp ? KeyUpEvent : m.wasDown ? KeyRepeatEvent : KeyDownEvent;
@@ -89,10 +89,10 @@ bool keyMessage(const KeyMessage& m) {
     return false;
 }
 
-void charMessage(unsigned character, int repeatCount, CodePageConverter toCp437) {
+void charMessage(unsigned character, int repeatCount, bool repeated, CodePageConverter toCp437) {
     if (character >= 256) return;
     std::uint8_t byte = character == 0 ? 0 : toCp437(static_cast<std::uint8_t>(character));
-    for (int i = 0; i < repeatCount; ++i) storeKey(static_cast<std::int8_t>(byte));
+    for (int i = 0; i < repeatCount; ++i) storeKey(static_cast<std::int8_t>(byte), repeated || i > 0);
 }
 
 void closeRequested() {
@@ -194,10 +194,10 @@ void queueEvent(const WindowEvent& event) {
     inputStored();
 }
 
-void storeKey(int code) {
+void storeKey(int code, bool repeat) {
     KeyBuffer& k = input().keys;
-    int size = static_cast<int>(k.codes.size());
-    k.codes[k.writeIndex] = code;
+    int size = static_cast<int>(k.keys.size());
+    k.keys[k.writeIndex] = StoredKey{code, repeat};
     k.writeIndex = (k.writeIndex + 1) % size;
     if (k.writeIndex == k.readIndex) k.readIndex = (k.readIndex + 1) % size;
     k.keyWaiting = true;

@@ -21,7 +21,7 @@ struct KeyMessage {
     bool extended = false;         // the extended-key flag: the separate navigation block etc.
     int repeatCount = 1;
     bool keyUp = false;
-    bool wasDown = false;          // the key was already down before this message
+    bool wasDown = false;          // already down before this message: its codes are repeats
     bool systemKey = false;        // sent as a system key: an Alt combination or F10
     bool shift = false;            // either Shift, from the keyboard state
     bool ctrl = false;             // either Ctrl
@@ -44,7 +44,9 @@ bool keyMessage(const KeyMessage& message);
 using CodePageConverter = std::uint8_t (*)(std::uint8_t systemCharacter);
 
 // A character message as the system sends it to the window; characters from 256 are ignored.
-void charMessage(unsigned character, int repeatCount, CodePageConverter toCp437);
+// `repeated`: the message repeats a key held down (bit 30 of its lParam); beyond the first,
+// the further codes of a repeat count above 1 are repeats too.
+void charMessage(unsigned character, int repeatCount, bool repeated, CodePageConverter toCp437);
 
 // The close request of the window: the key 255, "k" and a CloseRequestEvent.
 void closeRequested();
@@ -90,4 +92,5 @@ void startWindowInput();
 void queueEvent(const WindowEvent& event);
 
 // Adds a key code, dropping the oldest when the buffer is full; sets the key-waiting flag.
-void storeKey(int code);
+// `repeat`: an auto-repeat of a held key, which the poll loop may discard unhandled.
+void storeKey(int code, bool repeat = false);

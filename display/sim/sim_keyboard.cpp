@@ -231,7 +231,7 @@ void sendKey(const UsKey& key, bool down) {
     m.systemKey = (m.alt && !m.ctrl) || key.virtualKey == vk::F10;
     keyMessage(m);
     if (down && !m.systemKey && m.character != 0) {
-        charMessage(static_cast<unsigned>(m.character), 1, cp437From1252);
+        charMessage(static_cast<unsigned>(m.character), 1, wasDown, cp437From1252);
     }
 }
 
@@ -311,7 +311,7 @@ bool holdKey(const std::string& name, bool down) {
 
 void typeChar(const std::string& utf8Char) {
     startMessage();
-    charMessage(cp1252FromUnicode(firstCharacter(utf8Char)), 1, cp437From1252);
+    charMessage(cp1252FromUnicode(firstCharacter(utf8Char)), 1, false, cp437From1252);
 }
 
 void movePointer(int screenX, int screenY) {

@@ -113,7 +113,8 @@ LRESULT onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT onChar(WPARAM wParam, LPARAM lParam) {
-    charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF), cp437FromSystem);
+    charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
+                ((lParam >> 30) & 1) != 0, cp437FromSystem);
     return 0;
 }
 

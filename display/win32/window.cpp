@@ -4,9 +4,9 @@
 // window or given up. From then on the window thread loops over refresh cycles: with the screen
 // lock held it copies the band of changed pixel rows, handles every waiting message and
 // refreshes the held keys; then it sleeps until the application pauses after drawing, a message
-// arrives or the window closes. Only while the held-key table holds a key down, or rows are left
-// to show, does it also look again every 10 ms, so that a key let go without a message of its
-// own still reads as up. A wake-up after drawing copies at once: the application wakes it only
+// arrives or the window closes. Only while Esc, Shift or Ctrl is down, or rows are left to show,
+// does it also look again every 10 ms, so that such a key let go without a message of its own
+// still reads as up. A wake-up after drawing copies at once: the application wakes it only
 // when its batch of drawing is done (display/platform.h).
 #include <process.h>
 
@@ -223,14 +223,19 @@ void handleWaitingMessages() {
     }
 }
 
+// The keys the poll loop reads as held rather than typed, by scan code: Esc at a pass's end,
+// Shift and Ctrl when a key arrives. A key let go without a message of its own must read as up.
+constexpr int KeysReadAsHeld[] = {1, 29, 42, 54};
+
 // How long the thread may sleep after a cycle: until it is woken, or until the next look while
-// its own messages have left rows to show (an activation redraws the window) or a key is held.
-// Screen lock held.
+// its own messages have left rows to show (an activation redraws the window) or a key that the
+// loop reads as held is down; any other key held down costs no look. Screen lock held.
 DWORD nextWaitMs() {
     const DisplayState& d = displayState();
     if (d.screen && d.screen->hasChangedRows()) return LookAgainMs;
     const auto& held = d.input.held;
-    const bool keyDown = std::any_of(held.begin(), held.end(), [](auto down) { return down; });
+    const bool keyDown = std::any_of(std::begin(KeysReadAsHeld), std::end(KeysReadAsHeld),
+                                     [&](int scanCode) { return held[scanCode] != 0; });
     return d.input.active && keyDown ? LookAgainMs : INFINITE;
 }
 
