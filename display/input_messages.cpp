@@ -194,6 +194,12 @@ void queueEvent(const WindowEvent& event) {
     inputStored();
 }
 
+int keysWaiting() {
+    const KeyBuffer& k = input().keys;
+    const int size = static_cast<int>(k.keys.size());
+    return (k.writeIndex - k.readIndex + size) % size;
+}
+
 void storeKey(int code, bool repeat) {
     KeyBuffer& k = input().keys;
     int size = static_cast<int>(k.keys.size());

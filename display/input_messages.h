@@ -91,6 +91,9 @@ void startWindowInput();
 // Adds an event, dropping the oldest when the queue is full. Takes the event lock.
 void queueEvent(const WindowEvent& event);
 
+// How many keys the ring holds, stored and not yet polled.
+int keysWaiting();
+
 // Adds a key code, dropping the oldest when the buffer is full; sets the key-waiting flag.
 // `repeat`: an auto-repeat of a held key, which the poll loop may discard unhandled.
 void storeKey(int code, bool repeat = false);

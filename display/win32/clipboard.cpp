@@ -111,7 +111,7 @@ DWORD WINAPI runOnItsOwnThread(void* job) {
 
 ClipboardJob* newJob() {
     HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    return done ? new ClipboardJob{done} : nullptr;
+    return done ? new ClipboardJob{done, nullptr, nullptr, {}} : nullptr;
 }
 
 void freeJob(ClipboardJob* job) {

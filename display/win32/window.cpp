@@ -2,11 +2,12 @@
 //
 // openWindow runs on the application thread and blocks until the window thread has made the
 // window or given up. From then on the window thread loops over refresh cycles: with the screen
-// lock held it copies the band of changed pixel rows, handles every waiting message and
-// refreshes the held keys; then it sleeps until the application pauses after drawing, a message
-// arrives or the window closes. Only while Esc, Shift or Ctrl is down, or rows are left to show,
-// does it also look again every 10 ms, so that such a key let go without a message of its own
-// still reads as up. A wake-up after drawing copies at once: the application wakes it only
+// lock held it copies the band of changed pixel rows, handles the waiting messages (a bounded
+// batch, the user's input first) and refreshes the held keys; then it sleeps until the
+// application pauses after drawing, a message arrives or the window closes. Only while messages
+// are left, Esc, Shift or Ctrl is down, or rows are left to show, does it look again soon, so
+// that the rest of a flood is taken and such a key let go without a message of its own still
+// reads as up. A wake-up after drawing copies at once: the application wakes it only
 // when its batch of drawing is done (display/platform.h).
 #include <process.h>
 
@@ -215,23 +216,77 @@ void showChangedRows(WindowInstance& w) {
     ReleaseDC(w.window, dc);
 }
 
-void handleWaitingMessages() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+// The characters of a key-down follow it at once, as TranslateMessage would post them: posted,
+// they would queue behind whatever other programs have posted. A dead key types none by itself.
+void dispatchKeyDown(const MSG& msg) {
+    BYTE keyboard[256] = {};
+    wchar_t typed[4] = {};
+    int count = 0;
+    if (msg.wParam != VK_PROCESSKEY && GetKeyboardState(keyboard)) {
+        count = ToUnicode(static_cast<UINT>(msg.wParam), HIWORD(msg.lParam), keyboard, typed,
+                          4, 0);
     }
+    DispatchMessageA(&msg);
+    for (int i = 0; i < count; ++i) {
+        char ansi[2] = {};   // the window is an ANSI window: its characters come in its code page
+        int bytes = WideCharToMultiByte(CP_ACP, 0, &typed[i], 1, ansi, 2, nullptr, nullptr);
+        if (bytes < 1) continue;
+        WPARAM ch = static_cast<BYTE>(ansi[0]) | (bytes > 1 ? static_cast<BYTE>(ansi[1]) << 8 : 0);
+        MSG charMsg{msg.hwnd, WM_CHAR, ch, msg.lParam, msg.time, msg.pt};
+        DispatchMessageA(&charMsg);
+    }
+}
+
+void dispatch(MSG& msg) {
+    if (msg.message == WM_KEYDOWN) return dispatchKeyDown(msg);
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+// A cycle handles at most a batch of messages from each source, for at most BatchMs, so that a
+// flood that other programs post leaves the screen lock to the application thread between
+// batches. The user's own input comes first; other messages are taken only while the key ring
+// holds fewer than PostedKeysAhead keys, so keys that another program posts never queue far
+// ahead of what the user types, and are all typed, as the note takes them.
+constexpr int BatchMessages = 32;
+constexpr ULONGLONG BatchMs = 4;
+constexpr int PostedKeysAhead = 2;
+
+// Takes messages while `more` allows; true when it stopped with messages left to take.
+template <typename More>
+bool takeMessages(UINT filter, More more) {
+    const ULONGLONG until = GetTickCount64() + BatchMs;
+    MSG msg;
+    for (int taken = 0; more(); ++taken) {
+        if (taken == BatchMessages || GetTickCount64() >= until) return true;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | filter)) return false;
+        dispatch(msg);
+    }
+    return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+// True when messages are left for the next cycle. Screen lock held.
+bool handleWaitingMessages() {
+    const bool inputLeft = takeMessages(PM_QS_INPUT | PM_QS_SENDMESSAGE, [] { return true; });
+    const bool restLeft = takeMessages(0, [] { return keysWaiting() < PostedKeysAhead; });
+    return inputLeft || restLeft;
 }
 
 // The keys the poll loop reads as held rather than typed, by scan code: Esc at a pass's end,
 // Shift and Ctrl when a key arrives. A key let go without a message of its own must read as up.
 constexpr int KeysReadAsHeld[] = {1, 29, 42, 54};
 
+// A cycle that left messages waiting looks again this soon, when the application thread has had
+// the screen lock for a moment.
+constexpr DWORD NextBatchMs = 1;
+
 // How long the thread may sleep after a cycle: until it is woken, or until the next look while
-// its own messages have left rows to show (an activation redraws the window) or a key that the
-// loop reads as held is down; any other key held down costs no look. Screen lock held.
-DWORD nextWaitMs() {
+// messages are left, its own messages have left rows to show (an activation redraws the window)
+// or a key that the loop reads as held is down; any other key held down costs no look. Screen
+// lock held.
+DWORD nextWaitMs(bool messagesLeft) {
     const DisplayState& d = displayState();
+    if (messagesLeft) return NextBatchMs;
     if (d.screen && d.screen->hasChangedRows()) return LookAgainMs;
     const auto& held = d.input.held;
     const bool keyDown = std::any_of(std::begin(KeysReadAsHeld), std::end(KeysReadAsHeld),
@@ -245,9 +300,9 @@ void refreshCycle(WindowInstance& w) {
     acceptWakes();
     lockScreen();
     showChangedRows(w);
-    handleWaitingMessages();
+    const bool messagesLeft = handleWaitingMessages();
     if (displayState().input.active) refreshHeldKeys();
-    const DWORD waitMs = nextWaitMs();
+    const DWORD waitMs = nextWaitMs(messagesLeft);
     unlockScreen();
     waitForWake(waitMs);
 }

@@ -2,17 +2,8 @@
 # reach the page in order, while a held key's auto-repeat still stops at its release. Each case
 # names the fault it guards.
 
-# Page 1 blank with the caret at column 3 of row 2, the window centred.
-write_blank_note() {  # FOLDER
-    { printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y 1" "3 2"; printf '%336s' ''; } >"$1/_vintu_.dat"
-}
-
-page_text() {  # FILE COUNT: the first COUNT bytes of page 1's text
-    tail -c +$(($(page_line 1 1) + 1)) "$1" | head -c "$2"
-}
-
 page_holds() {  # FILE TEXT: page 1's text holds TEXT
-    page_text "$1" 336 | grep -qF "$2"
+    page_text "$1" 1 336 | grep -qF "$2"
 }
 
 # TEXT DELAY: xdotool types TEXT, DELAY ms for each key's press and release together.
@@ -35,7 +26,7 @@ expect_burst_typed() {  # COUNT DELAY
     text=$(burst_text "$1")
     start_note "$data"
     type_burst "$text" "$2"
-    expect_soon 5 "$text" "the burst in the file" page_text "$data/_vintu_.dat" "$1"
+    expect_soon 5 "$text" "the burst in the file" page_text "$data/_vintu_.dat" 1 "$1"
     end_note
 }
 
@@ -64,7 +55,7 @@ test_a_key_held_two_seconds_with_auto_repeat_stops_at_its_release() {
     keys m
     wait_until 3 page_holds "$data/_vintu_.dat" m || fail "no m after the release"
     give_time
-    text=$(page_text "$data/_vintu_.dat" 336 | sed 's/ *$//')
+    text=$(page_text "$data/_vintu_.dat" 1 336 | sed 's/ *$//')
     [[ $text =~ ^x{20,70}m$ ]] || fail "held x, then m: the page holds '$text'"
     end_note
 }

@@ -119,10 +119,6 @@ test_a_copy_while_the_clipboard_owner_hangs_loses_none_of_the_keys_typed_behind_
     play_chord ctrl+Insert
     timeout 30 xdotool type --delay 60 "$text"
     # Shift+Right left the caret at column 4. A copy held for 5 s would show them later than this.
-    expect_soon 3 " $text" "the keys typed behind the copy" page_text_of "$data/_vintu_.dat" 2 31
+    expect_soon 3 " $text" "the keys typed behind the copy" page_text "$data/_vintu_.dat" 2 31
     end_note
-}
-
-page_text_of() {  # FILE PAGE COUNT: the first COUNT bytes of that page's text
-    tail -c +$(($(page_line "$2" 1) + 1)) "$1" | head -c "$3"
 }
