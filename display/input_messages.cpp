@@ -70,6 +70,22 @@ bool reportEntry() {
     return true;
 }
 
+// The system reports the pointer leaving only while a button is down: the report costs a timer
+// on some systems. Whether a button is down is the one thing that leaving changes for the poll
+// loop (outside, the buttons read as -1; with none down they read 0 inside, and neither acts).
+bool leaveReportWanted() {
+    const MouseState& mouse = input().mouse;
+    return mouse.tracked && mouse.buttons != 0 && input().active;
+}
+
+// Without a button down a message that finds the pointer outside reports its leaving.
+void reportLeavingWithoutButtons() {
+    MouseState& mouse = input().mouse;
+    if (mouse.inside || !mouse.tracked || mouse.buttons != 0 || !input().active) return;
+    mouse.tracked = false;
+    queue(PointerLeaveEvent);
+}
+
 }  // namespace
 
 int translateKey(const KeyMessage& m) {
@@ -103,6 +119,7 @@ void closeRequested() {
 void setPointerInside(bool inside) {
     if (input().mouse.inside == inside) return;
     input().mouse.inside = inside;
+    reportLeavingWithoutButtons();
     inputStored();
 }
 
@@ -115,19 +132,21 @@ bool pointerMoved(int noteX, int noteY, int screenX, int screenY) {
     mouse.firstMove = false;
     mouse.lastScreenX = screenX;
     mouse.lastScreenY = screenY;
-    if (reportEntry()) return true;
+    if (reportEntry()) return leaveReportWanted();
     if ((dx != 0 || dy != 0) && input().active) queue(PointerMoveEvent, mouse.x, mouse.y, dx, dy);
     return false;
 }
 
-void buttonPressed(int bit, bool doubleClick) {
+bool buttonPressed(int bit, bool doubleClick) {
     input().mouse.buttons |= bit;
     queue(doubleClick ? DoubleClickEvent : ButtonDownEvent, bit);
+    return leaveReportWanted();
 }
 
 int buttonReleased(int bit) {
     input().mouse.buttons &= ~bit;
     queue(ButtonUpEvent, bit);
+    reportLeavingWithoutButtons();
     return input().mouse.buttons;
 }
 
@@ -153,7 +172,7 @@ bool activationChanged(bool active, bool minimized) {
     if (!active) queue(FocusOutEvent);
     if (active && !minimized) queue(FocusInEvent);
     inputStored();
-    return in.mouse.inside && reportEntry();
+    return in.mouse.inside && reportEntry() && leaveReportWanted();
 }
 
 void sessionEnds() {

@@ -12,18 +12,6 @@
 
 namespace {
 
-// Without TrackMouseEvent this timer looks for the pointer leaving.
-constexpr UINT_PTR LeaveTimerId = 0x7649;
-constexpr UINT LeaveTimerMs = 100;
-
-using TrackMouseEventFn = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
-
-TrackMouseEventFn trackMouseEvent() {
-    static TrackMouseEventFn fn = reinterpret_cast<TrackMouseEventFn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleA("user32.dll"), "TrackMouseEvent")));
-    return fn;
-}
-
 // The system code page to Unicode to code page 437; '?' where 437 has no place, never a
 // look-alike (the system's default conversion would type "A" for a grave A).
 std::uint8_t cp437FromSystem(std::uint8_t ch) {
@@ -58,26 +46,25 @@ bool noFullScreenSwitch(HWND window) {
     return w && (w->flags & NoFullScreenSwitch) != 0;
 }
 
-// The timer of the leave check: the pointer is over another window now.
-void checkPointerLeft(HWND window) {
-    POINT at;
-    if (!GetCursorPos(&at) || WindowFromPoint(at) == window) return;
-    KillTimer(window, LeaveTimerId);
-    PostMessageA(window, WM_MOUSELEAVE, 0, 0);
-}
-
 int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? 8 : 16; }
 
 }  // namespace
 
 void requestLeaveReport(HWND window) {
-    if (TrackMouseEventFn track = trackMouseEvent()) {
-        TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
-        track(&request);
-    } else {
-        SetTimer(window, LeaveTimerId, LeaveTimerMs, nullptr);
-    }
+    TRACKMOUSEEVENT request{sizeof request, TME_LEAVE, window, 0};
+    TrackMouseEvent(&request);
 }
+
+namespace {
+
+// The last button is up: no more leave report, whose timer would wake the window while the
+// pointer rests over it.
+void cancelLeaveReport(HWND window) {
+    TRACKMOUSEEVENT request{sizeof request, TME_LEAVE | TME_CANCEL, window, 0};
+    TrackMouseEvent(&request);
+}
+
+}  // namespace
 
 void notePointerInside(HWND window) {
     POINT at;
@@ -137,12 +124,14 @@ LRESULT onPointerMove(HWND window, LPARAM lParam) {
 
 LRESULT onPress(HWND window, int bit, bool doubleClick) {
     SetCapture(window);
-    buttonPressed(bit, doubleClick);
+    if (buttonPressed(bit, doubleClick)) requestLeaveReport(window);
     return 0;
 }
 
 LRESULT onRelease(HWND window, int bit) {
-    if (buttonReleased(bit) == 0 && GetCapture() == window) ReleaseCapture();
+    if (buttonReleased(bit) != 0) return 0;
+    cancelLeaveReport(window);
+    if (GetCapture() == window) ReleaseCapture();
     return 0;
 }
 
@@ -168,12 +157,6 @@ LRESULT onHorizontalWheel(WPARAM wParam) {
 
 LRESULT onPointerLeft() {
     pointerLeft();
-    return 0;
-}
-
-LRESULT onTimer(HWND window, WPARAM wParam, LPARAM lParam) {
-    if (wParam != LeaveTimerId) return DefWindowProcA(window, WM_TIMER, wParam, lParam);
-    checkPointerLeft(window);
     return 0;
 }
 

@@ -28,11 +28,9 @@ LRESULT onSideRelease(HWND window, WPARAM wParam);
 LRESULT onWheel(WPARAM wParam);
 LRESULT onHorizontalWheel(WPARAM wParam);
 LRESULT onPointerLeft();
-// WM_TIMER: the leave check's timer; any other timer goes on to the default handling.
-LRESULT onTimer(HWND window, WPARAM wParam, LPARAM lParam);
 
-// Asks the system to report the pointer leaving the window (after the input layer reported
-// its entry).
+// Asks the system to report the pointer leaving the window (when the input layer says so: while
+// a button is down).
 void requestLeaveReport(HWND window);
 
 // Called by the window thread in each refresh cycle while the window is active, screen lock

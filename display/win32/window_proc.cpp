@@ -157,7 +157,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MOUSEWHEEL: return onWheel(wParam);
     case WM_MOUSEHWHEEL: return onHorizontalWheel(wParam);
     case WM_MOUSELEAVE: return onPointerLeft();
-    case WM_TIMER: return onTimer(window, wParam, lParam);
     case WM_ACTIVATE: return onActivate(*w, wParam, lParam);
     case WM_PAINT: return onPaint(*w);
     case WM_DISPLAYCHANGE: return onDisplayChange(*w);
