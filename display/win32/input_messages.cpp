@@ -1,8 +1,11 @@
 // The window's input messages: each handler unpacks one message and hands it to the portable
 // input layer (display/input_messages.h), doing only the system's part itself: the code-page
 // conversion, the mouse capture and the report of the pointer leaving.
+#include <windowsx.h>
+
 #include <array>
 
+#include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/win32/key_state.h"
 #include "display/win32/win32_input.h"
@@ -66,8 +69,48 @@ void cancelLeaveReport(HWND window) {
 
 }  // namespace
 
-void notePointerInside(HWND window) {
+namespace {
+
+bool isClientMouseMessage(UINT message) {
+    return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL &&
+           message != WM_MOUSEHWHEEL;
+}
+
+// Where the pointer is in desktop pixels, asking the system only where no message tells it:
+// a mouse message carries it, and while a button is down (the window has the capture) every
+// move brings one, so the last move's place stands. False for a message after which nothing
+// the pointer check reads can have changed.
+bool pointerPlace(const WindowInstance& w, UINT message, LPARAM lParam, POINT& at) {
+    const MouseState& mouse = displayState().input.mouse;
+    if (isClientMouseMessage(message)) {
+        at = POINT{w.clientOnScreen.left + GET_X_LPARAM(lParam),
+                   w.clientOnScreen.top + GET_Y_LPARAM(lParam)};
+        return true;
+    }
+    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL || message == WM_NCHITTEST) {
+        at = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        return true;
+    }
+    // WM_MOVE and WM_SIZE come once the new place is noted (WM_WINDOWPOSCHANGED).
+    const bool keyOrPlace = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+                            message == WM_ACTIVATE || message == WM_MOVE || message == WM_SIZE;
+    if (!keyOrPlace) return false;
+    if (mouse.buttons != 0 && !mouse.firstMove) {
+        at = POINT{mouse.lastScreenX, mouse.lastScreenY};
+        return true;
+    }
+    return GetCursorPos(&at) != 0;
+}
+
+}  // namespace
+
+void notePointerInside(HWND window, UINT message, LPARAM lParam) {
+    const WindowInstance* w = instanceOf(window);
     POINT at;
+    if (w && w->placeKnown.load()) {
+        if (pointerPlace(*w, message, lParam, at)) setPointerInside(PtInRect(&w->clientOnScreen, at));
+        return;
+    }
     RECT client;
     if (!GetCursorPos(&at) || !GetClientRect(window, &client)) return;
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);

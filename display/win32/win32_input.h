@@ -8,8 +8,9 @@
 
 #include <windows.h>
 
-// At the start of every message: whether the pointer lies in the client area.
-void notePointerInside(HWND window);
+// At the start of every message: whether the pointer lies in the client area, where the
+// message can have changed that (a mouse message, a key, an activation, a move of the window).
+void notePointerInside(HWND window, UINT message, LPARAM lParam);
 
 // The key messages, WM_KEYDOWN to WM_SYSKEYUP; what the input layer does not swallow goes on
 // to the default handling.

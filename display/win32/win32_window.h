@@ -33,7 +33,23 @@ struct WindowInstance {
     // the application thread for the size of the window on the desktop.
     std::atomic<int> scale{1};
     std::vector<std::uint32_t> enlarged;   // a band of `shown` at the scale, when above 1
+    // Where the window is, as the window thread last heard (at its creation and every move or
+    // resize), so that neither thread asks the system again for what has not changed.
+    RECT clientOnScreen{};                   // the client area in desktop pixels; window thread
+    std::atomic<bool> placeKnown{false};     // `place` and `clientOnScreen` hold the window's
+    std::atomic<std::uint64_t> place{0};     // the top-left corner, packed by packPoint
+    // The move the application thread asked for last, carried out by the window thread.
+    std::atomic<bool> movePending{false};
+    std::atomic<std::uint64_t> moveTo{0};    // packed by packPoint
 };
+
+// A point in one word, so that a thread reads both halves of the same point.
+inline std::uint64_t packPoint(int x, int y) {
+    return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
+}
+inline POINT unpackPoint(std::uint64_t packed) {
+    return POINT{static_cast<std::int32_t>(packed >> 32), static_cast<std::int32_t>(packed)};
+}
 
 // ---- The open window (open_window.cpp).
 // The instance of the open window, empty while none is open. Set and reset by window.cpp on the
@@ -53,6 +69,8 @@ void copyRows(WindowInstance& w, HDC dc, int first, int last);
 void copyWholeImage(WindowInstance& w, HDC dc);
 // Takes a new scale: the enlarged transfer buffer follows it. Window thread, screen lock held.
 void takeScale(WindowInstance& w, int scale);
+// Notes where the window and its client area are now. Window thread.
+void notePlace(WindowInstance& w);
 // The window's outer size at a scale: the scaled client area grown by the frame of its style.
 SIZE outerSize(const WindowInstance& w, int scale);
 

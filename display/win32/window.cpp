@@ -202,7 +202,18 @@ bool makeWindow(WindowInstance& w) {
     SetForegroundWindow(window);
     if (shaped) setColourKey(window, w.depth > 8 ? MaskColour : RGB(0, 0, 0));
     markNoteWindow(window);
+    notePlace(w);
     return true;
+}
+
+// The application thread's latest move, if one is pending: one SetWindowPos, however many moves
+// were asked for since the last cycle. The window thread moves its own window, so no message
+// carries the move to it.
+void carryOutMove(WindowInstance& w) {
+    if (!w.movePending.exchange(false)) return;
+    const POINT to = unpackPoint(w.moveTo.load());
+    SetWindowPos(w.window, nullptr, to.x, to.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
 // Takes a device context only when there is something to copy.
@@ -237,7 +248,19 @@ void dispatchKeyDown(const MSG& msg) {
     }
 }
 
+// A key message came in this cycle. The held keys are read afresh after the messages only when
+// they may have changed: a key message, a key held, or the window's activation changed.
+bool keyMessagesTaken = false;
+bool activeAtLastRead = false;
+
+bool heldKeysMayHaveChanged() {
+    const InputState& in = displayState().input;
+    const bool keyHeld = std::any_of(in.held.begin(), in.held.end(), [](auto d) { return d; });
+    return keyMessagesTaken || keyHeld || in.active != activeAtLastRead;
+}
+
 void dispatch(MSG& msg) {
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) keyMessagesTaken = true;
     if (msg.message == WM_KEYDOWN) return dispatchKeyDown(msg);
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
@@ -299,9 +322,12 @@ DWORD nextWaitMs(bool messagesLeft) {
 void refreshCycle(WindowInstance& w) {
     acceptWakes();
     lockScreen();
+    carryOutMove(w);
     showChangedRows(w);
     const bool messagesLeft = handleWaitingMessages();
-    if (displayState().input.active) refreshHeldKeys();
+    if (displayState().input.active && heldKeysMayHaveChanged()) refreshHeldKeys();
+    keyMessagesTaken = false;
+    activeAtLastRead = displayState().input.active;
     const DWORD waitMs = nextWaitMs(messagesLeft);
     unlockScreen();
     waitForWake(waitMs);
@@ -389,18 +415,39 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
 
 void useWindowIcon(int resource) { layer().icon = resource; }
 
-void readWindowPos(int& x, int& y) {
-    x = y = 0;
-    RECT r;
-    HWND window = currentWindow();
-    if (!window || !GetWindowRect(window, &r)) return;
-    x = static_cast<std::int16_t>(r.left);
-    y = static_cast<std::int16_t>(r.top);
+void notePlace(WindowInstance& w) {
+    RECT outer, client;
+    if (!GetWindowRect(w.window, &outer) || !GetClientRect(w.window, &client)) return;
+    MapWindowPoints(w.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    w.clientOnScreen = client;
+    w.place.store(packPoint(outer.left, outer.top));
+    w.placeKnown.store(true);
 }
 
+// Where the window thread last heard the window is: a move asked for a moment ago may not show
+// yet, as with any asynchronous move.
+void readWindowPos(int& x, int& y) {
+    x = y = 0;
+    const auto& open = openInstance();
+    if (!open || !open->window) return;
+    POINT at;
+    RECT r;
+    if (open->placeKnown.load()) {
+        at = unpackPoint(open->place.load());
+    } else if (GetWindowRect(open->window, &r)) {
+        at = POINT{r.left, r.top};
+    } else {
+        return;
+    }
+    x = static_cast<std::int16_t>(at.x);
+    y = static_cast<std::int16_t>(at.y);
+}
+
+// Hands the move to the window thread, which carries it out in its next cycle.
 void moveWindowTo(int x, int y) {
-    HWND window = currentWindow();
-    if (!window) return;
-    SetWindowPos(window, nullptr, x, y, 0, 0,
-                 SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOSIZE);
+    const auto& open = openInstance();
+    if (!open || !open->window) return;
+    open->moveTo.store(packPoint(x, y));
+    open->movePending.store(true);
+    wakeWindowThread();
 }
