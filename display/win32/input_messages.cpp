@@ -91,8 +91,10 @@ bool pointerPlace(const WindowInstance& w, UINT message, LPARAM lParam, POINT& a
         at = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         return true;
     }
-    // WM_MOVE and WM_SIZE come once the new place is noted (WM_WINDOWPOSCHANGED).
-    const bool keyOrPlace = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+    // A character comes with its key-down, which was checked; WM_MOVE and WM_SIZE come once
+    // the new place is noted (WM_WINDOWPOSCHANGED).
+    const bool keyOrPlace = message == WM_KEYDOWN || message == WM_KEYUP ||
+                            message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
                             message == WM_ACTIVATE || message == WM_MOVE || message == WM_SIZE;
     if (!keyOrPlace) return false;
     if (mouse.buttons != 0 && !mouse.firstMove) {

@@ -1,8 +1,8 @@
 // The window layer's own parts, shared among the files of display/win32 only.
 //
 // open_window.cpp keeps the one WindowInstance and the accessors the other files read it by;
-// window.cpp makes and frees it and runs the window thread; window_proc.cpp handles the
-// messages that are not input; screen_lock.cpp owns the two locks; monitors.cpp the monitor
+// window.cpp makes and frees it and runs the window thread; message_batches.cpp takes the
+// waiting messages for its cycles; window_proc.cpp handles the messages that are not input; screen_lock.cpp owns the two locks; monitors.cpp the monitor
 // lookups of the system, which older systems lack.
 #pragma once
 
@@ -73,6 +73,16 @@ void takeScale(WindowInstance& w, int scale);
 void notePlace(WindowInstance& w);
 // The window's outer size at a scale: the scaled client area grown by the frame of its style.
 SIZE outerSize(const WindowInstance& w, int scale);
+
+// ---- The waiting messages (message_batches.cpp).
+// What a cycle took of the waiting messages.
+struct MessageBatch {
+    bool messagesLeft = false;   // messages wait for the next cycle
+    bool keyMessages = false;    // a key message was among those taken
+};
+// Handles the waiting messages, a bounded batch, the user's input first. Window thread, screen
+// lock held.
+MessageBatch handleWaitingMessages();
 
 // ---- The window procedure (window_proc.cpp).
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -227,72 +227,14 @@ void showChangedRows(WindowInstance& w) {
     ReleaseDC(w.window, dc);
 }
 
-// The characters of a key-down follow it at once, as TranslateMessage would post them: posted,
-// they would queue behind whatever other programs have posted. A dead key types none by itself.
-void dispatchKeyDown(const MSG& msg) {
-    BYTE keyboard[256] = {};
-    wchar_t typed[4] = {};
-    int count = 0;
-    if (msg.wParam != VK_PROCESSKEY && GetKeyboardState(keyboard)) {
-        count = ToUnicode(static_cast<UINT>(msg.wParam), HIWORD(msg.lParam), keyboard, typed,
-                          4, 0);
-    }
-    DispatchMessageA(&msg);
-    for (int i = 0; i < count; ++i) {
-        char ansi[2] = {};   // the window is an ANSI window: its characters come in its code page
-        int bytes = WideCharToMultiByte(CP_ACP, 0, &typed[i], 1, ansi, 2, nullptr, nullptr);
-        if (bytes < 1) continue;
-        WPARAM ch = static_cast<BYTE>(ansi[0]) | (bytes > 1 ? static_cast<BYTE>(ansi[1]) << 8 : 0);
-        MSG charMsg{msg.hwnd, WM_CHAR, ch, msg.lParam, msg.time, msg.pt};
-        DispatchMessageA(&charMsg);
-    }
-}
-
-// A key message came in this cycle. The held keys are read afresh after the messages only when
-// they may have changed: a key message, a key held, or the window's activation changed.
-bool keyMessagesTaken = false;
+// The held keys are read afresh after the messages only when they may have changed: a key
+// message came, a key is held, or the window's activation changed.
 bool activeAtLastRead = false;
 
-bool heldKeysMayHaveChanged() {
+bool heldKeysMayHaveChanged(bool keyMessages) {
     const InputState& in = displayState().input;
     const bool keyHeld = std::any_of(in.held.begin(), in.held.end(), [](auto d) { return d; });
-    return keyMessagesTaken || keyHeld || in.active != activeAtLastRead;
-}
-
-void dispatch(MSG& msg) {
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) keyMessagesTaken = true;
-    if (msg.message == WM_KEYDOWN) return dispatchKeyDown(msg);
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-}
-
-// A cycle handles at most a batch of messages from each source, for at most BatchMs, so that a
-// flood that other programs post leaves the screen lock to the application thread between
-// batches. The user's own input comes first; other messages are taken only while the key ring
-// holds fewer than PostedKeysAhead keys, so keys that another program posts never queue far
-// ahead of what the user types, and are all typed, as the note takes them.
-constexpr int BatchMessages = 32;
-constexpr ULONGLONG BatchMs = 4;
-constexpr int PostedKeysAhead = 2;
-
-// Takes messages while `more` allows; true when it stopped with messages left to take.
-template <typename More>
-bool takeMessages(UINT filter, More more) {
-    const ULONGLONG until = GetTickCount64() + BatchMs;
-    MSG msg;
-    for (int taken = 0; more(); ++taken) {
-        if (taken == BatchMessages || GetTickCount64() >= until) return true;
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | filter)) return false;
-        dispatch(msg);
-    }
-    return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-}
-
-// True when messages are left for the next cycle. Screen lock held.
-bool handleWaitingMessages() {
-    const bool inputLeft = takeMessages(PM_QS_INPUT | PM_QS_SENDMESSAGE, [] { return true; });
-    const bool restLeft = takeMessages(0, [] { return keysWaiting() < PostedKeysAhead; });
-    return inputLeft || restLeft;
+    return keyMessages || keyHeld || in.active != activeAtLastRead;
 }
 
 // The keys the poll loop reads as held rather than typed, by scan code: Esc at a pass's end,
@@ -324,11 +266,11 @@ void refreshCycle(WindowInstance& w) {
     lockScreen();
     carryOutMove(w);
     showChangedRows(w);
-    const bool messagesLeft = handleWaitingMessages();
-    if (displayState().input.active && heldKeysMayHaveChanged()) refreshHeldKeys();
-    keyMessagesTaken = false;
+    const MessageBatch batch = handleWaitingMessages();
+    if (displayState().input.active && heldKeysMayHaveChanged(batch.keyMessages))
+        refreshHeldKeys();
     activeAtLastRead = displayState().input.active;
-    const DWORD waitMs = nextWaitMs(messagesLeft);
+    const DWORD waitMs = nextWaitMs(batch.messagesLeft);
     unlockScreen();
     waitForWake(waitMs);
 }

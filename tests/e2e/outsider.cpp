@@ -7,6 +7,8 @@
 //                            F5 or N characters 27 (Esc's), keys that type nothing, as fast as
 //                            it can; prints "posted N" and ends with 0, or 1 when there is no
 //                            window
+//   outsider autotype TEXT   types TEXT (ASCII) into the window in front at once, as an auto-type
+//                            does: SendInput of Unicode characters; prints "typed N"
 //   outsider foreground      prints the class name of the window in front, as the system says
 //   outsider screensaver [0|1]  prints the screen-saver-active setting as the system tells
 //                            other programs, after setting it (for this session only) if asked
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "display/win32/dpi_messages.h"
 
@@ -65,6 +68,22 @@ int flood(const char* className, int count, const char* kind) {
     return 0;
 }
 
+int autotype(const char* text) {
+    std::vector<INPUT> inputs;
+    for (const char* c = text; *c; ++c) {
+        for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = static_cast<WORD>(static_cast<unsigned char>(*c));
+            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            inputs.push_back(in);
+        }
+    }
+    UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    std::printf("typed %u\n", sent / 2);
+    return sent == inputs.size() ? 0 : 1;
+}
+
 int screenSaver(int argc, char** argv) {
     if (argc > 2) SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, std::strcmp(argv[2], "1") == 0,
                                         nullptr, 0);
@@ -88,6 +107,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "messages") == 0) return sendBadMessages(argv[2]);
     if (argc >= 5 && std::strcmp(argv[1], "flood") == 0)
         return flood(argv[2], std::atoi(argv[3]), argv[4]);
+    if (argc >= 3 && std::strcmp(argv[1], "autotype") == 0) return autotype(argv[2]);
     if (argc >= 2 && std::strcmp(argv[1], "foreground") == 0) return foreground();
     if (argc >= 2 && std::strcmp(argv[1], "screensaver") == 0) return screenSaver(argc, argv);
     return 2;

@@ -36,6 +36,19 @@ test_a_hundred_keys_three_milliseconds_apart_are_all_typed_in_order() {
     expect_burst_typed 100 6
 }
 
+# An auto-type sends its text as Unicode characters through SendInput, all at once.
+test_an_auto_types_unicode_keys_are_all_typed_in_order() {
+    local data text
+    data=$(appdata_dir data)
+    write_blank_note "$data"
+    text=$(burst_text 60)
+    start_note "$data"
+    timeout 30 wine "$E2E_HELPERS/outsider.exe" autotype "$text" >"$E2E_CASE_DIR/autotype.out" \
+        2>&1 || fail "the auto-type failed: $(cat "$E2E_CASE_DIR/autotype.out")"
+    expect_soon 5 "$text" "the auto-type in the file" page_text "$data/_vintu_.dat" 1 60
+    end_note
+}
+
 # The repeats of a held key are still dropped while a key is handled, so the key stops at its
 # release: a key typed after the release follows the last repeat, and nothing comes after it.
 test_a_key_held_two_seconds_with_auto_repeat_stops_at_its_release() {
