@@ -100,6 +100,8 @@ void becomeWindowThread();
 void waitForWake(DWORD ms);
 // Called at the start of each refresh cycle: later releases may wake the thread again.
 void acceptWakes();
+// Called at the end of each refresh cycle, the screen lock given up: what it took is shown.
+void cycleDone();
 // Ends the window thread's current wait at once.
 void wakeWindowThread();
 

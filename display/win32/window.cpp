@@ -272,6 +272,7 @@ void refreshCycle(WindowInstance& w) {
     activeAtLastRead = displayState().input.active;
     const DWORD waitMs = nextWaitMs(batch.messagesLeft);
     unlockScreen();
+    cycleDone();
     waitForWake(waitMs);
 }
 
