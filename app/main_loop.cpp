@@ -55,13 +55,15 @@ void runTwoByteTests(AppState& s) {
         if (static_cast<unsigned char>(s.key[1]) == test.code) test.act(s);
 }
 
-// Keys that queued up while a key was handled are discarded, auto-repeat included.
+// The repeats of a held key that queued up while a key was handled are discarded, so a held key
+// stops the moment it is let go; every fresh press stays queued for the passes that follow, in
+// its order, so keys that another program types milliseconds apart are all typed.
 void drainKeys() {
-    KeyString key;
+    bool discarded = false;
     do {
-        key = pollKey();
+        discarded = discardRepeatedKeys();
         sleepMs(3);
-    } while (!key.empty());
+    } while (discarded);
 }
 
 void handleKey(AppState& s) {

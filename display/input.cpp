@@ -13,8 +13,8 @@ int takeKeyCode() {
     KeyBuffer& k = displayState().input.keys;
     int code = 0;
     if (k.readIndex != k.writeIndex) {
-        code = k.codes[k.readIndex];
-        k.readIndex = (k.readIndex + 1) % static_cast<int>(k.codes.size());
+        code = k.keys[k.readIndex].code;
+        k.readIndex = (k.readIndex + 1) % static_cast<int>(k.keys.size());
     }
     k.keyWaiting = false;
     return code;
@@ -79,6 +79,24 @@ int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
     buttons = in.mouse.buttons;
     clip = 0;   // the pointer is never confined to the window
     return 0;
+}
+
+bool discardRepeatedKeys() {
+    ScreenLockGuard lock;
+    KeyBuffer& k = displayState().input.keys;
+    const int size = static_cast<int>(k.keys.size());
+    int kept = k.readIndex;
+    bool discarded = false;
+    for (int i = k.readIndex; i != k.writeIndex; i = (i + 1) % size) {
+        if (k.keys[i].repeat) {
+            discarded = true;
+            continue;
+        }
+        k.keys[kept] = k.keys[i];
+        kept = (kept + 1) % size;
+    }
+    k.writeIndex = kept;
+    return discarded;
 }
 
 bool nextEvent(WindowEvent* event) {

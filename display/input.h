@@ -45,6 +45,9 @@ struct WindowEvent {
 
 // ---- Consumers: application thread.
 KeyString pollKey();
+// Takes the repeats of held keys out of the key ring, leaving every fresh press in its order;
+// true when there was one.
+bool discardRepeatedKeys();
 bool isKeyHeld(int scanCode);
 // 0 and the mouse state while the window is active and the pointer inside; else 1 and all -1.
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip);

@@ -70,6 +70,22 @@ bool reportEntry() {
     return true;
 }
 
+// The system reports the pointer leaving only while a button is down: the report costs a timer
+// on some systems. Whether a button is down is the one thing that leaving changes for the poll
+// loop (outside, the buttons read as -1; with none down they read 0 inside, and neither acts).
+bool leaveReportWanted() {
+    const MouseState& mouse = input().mouse;
+    return mouse.tracked && mouse.buttons != 0 && input().active;
+}
+
+// Without a button down a message that finds the pointer outside reports its leaving.
+void reportLeavingWithoutButtons() {
+    MouseState& mouse = input().mouse;
+    if (mouse.inside || !mouse.tracked || mouse.buttons != 0 || !input().active) return;
+    mouse.tracked = false;
+    queue(PointerLeaveEvent);
+}
+
 }  // namespace
 
 int translateKey(const KeyMessage& m) {
@@ -81,7 +97,7 @@ int translateKey(const KeyMessage& m) {
 bool keyMessage(const KeyMessage& m) {
     int code = translateKey(m);
     if (!m.keyUp && !m.systemKey && m.virtualKey != vk::F10 && code >= 256) {
-        for (int i = 0; i < m.repeatCount; ++i) storeKey(code);
+        for (int i = 0; i < m.repeatCount; ++i) storeKey(code, m.wasDown || i > 0);
     }
     if (swallowed(m, code)) return true;
     std::int32_t type = m.keyUp ? KeyUpEvent : m.wasDown ? KeyRepeatEvent : KeyDownEvent;
@@ -89,10 +105,10 @@ bool keyMessage(const KeyMessage& m) {
     return false;
 }
 
-void charMessage(unsigned character, int repeatCount, CodePageConverter toCp437) {
+void charMessage(unsigned character, int repeatCount, bool repeated, CodePageConverter toCp437) {
     if (character >= 256) return;
     std::uint8_t byte = character == 0 ? 0 : toCp437(static_cast<std::uint8_t>(character));
-    for (int i = 0; i < repeatCount; ++i) storeKey(static_cast<std::int8_t>(byte));
+    for (int i = 0; i < repeatCount; ++i) storeKey(static_cast<std::int8_t>(byte), repeated || i > 0);
 }
 
 void closeRequested() {
@@ -103,6 +119,7 @@ void closeRequested() {
 void setPointerInside(bool inside) {
     if (input().mouse.inside == inside) return;
     input().mouse.inside = inside;
+    reportLeavingWithoutButtons();
     inputStored();
 }
 
@@ -115,19 +132,21 @@ bool pointerMoved(int noteX, int noteY, int screenX, int screenY) {
     mouse.firstMove = false;
     mouse.lastScreenX = screenX;
     mouse.lastScreenY = screenY;
-    if (reportEntry()) return true;
+    if (reportEntry()) return leaveReportWanted();
     if ((dx != 0 || dy != 0) && input().active) queue(PointerMoveEvent, mouse.x, mouse.y, dx, dy);
     return false;
 }
 
-void buttonPressed(int bit, bool doubleClick) {
+bool buttonPressed(int bit, bool doubleClick) {
     input().mouse.buttons |= bit;
     queue(doubleClick ? DoubleClickEvent : ButtonDownEvent, bit);
+    return leaveReportWanted();
 }
 
 int buttonReleased(int bit) {
     input().mouse.buttons &= ~bit;
     queue(ButtonUpEvent, bit);
+    reportLeavingWithoutButtons();
     return input().mouse.buttons;
 }
 
@@ -153,7 +172,7 @@ bool activationChanged(bool active, bool minimized) {
     if (!active) queue(FocusOutEvent);
     if (active && !minimized) queue(FocusInEvent);
     inputStored();
-    return in.mouse.inside && reportEntry();
+    return in.mouse.inside && reportEntry() && leaveReportWanted();
 }
 
 void sessionEnds() {
@@ -194,10 +213,16 @@ void queueEvent(const WindowEvent& event) {
     inputStored();
 }
 
-void storeKey(int code) {
+int keysWaiting() {
+    const KeyBuffer& k = input().keys;
+    const int size = static_cast<int>(k.keys.size());
+    return (k.writeIndex - k.readIndex + size) % size;
+}
+
+void storeKey(int code, bool repeat) {
     KeyBuffer& k = input().keys;
-    int size = static_cast<int>(k.codes.size());
-    k.codes[k.writeIndex] = code;
+    int size = static_cast<int>(k.keys.size());
+    k.keys[k.writeIndex] = StoredKey{code, repeat};
     k.writeIndex = (k.writeIndex + 1) % size;
     if (k.writeIndex == k.readIndex) k.readIndex = (k.readIndex + 1) % size;
     k.keyWaiting = true;

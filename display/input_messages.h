@@ -21,7 +21,7 @@ struct KeyMessage {
     bool extended = false;         // the extended-key flag: the separate navigation block etc.
     int repeatCount = 1;
     bool keyUp = false;
-    bool wasDown = false;          // the key was already down before this message
+    bool wasDown = false;          // already down before this message: its codes are repeats
     bool systemKey = false;        // sent as a system key: an Alt combination or F10
     bool shift = false;            // either Shift, from the keyboard state
     bool ctrl = false;             // either Ctrl
@@ -44,23 +44,31 @@ bool keyMessage(const KeyMessage& message);
 using CodePageConverter = std::uint8_t (*)(std::uint8_t systemCharacter);
 
 // A character message as the system sends it to the window; characters from 256 are ignored.
-void charMessage(unsigned character, int repeatCount, CodePageConverter toCp437);
+// `repeated`: the message repeats a key held down (bit 30 of its lParam); beyond the first,
+// the further codes of a repeat count above 1 are repeats too.
+void charMessage(unsigned character, int repeatCount, bool repeated, CodePageConverter toCp437);
 
 // The close request of the window: the key 255, "k" and a CloseRequestEvent.
 void closeRequested();
 
+// The system is asked to report the pointer leaving only while a mouse button is down (on some
+// systems the report is a timer that wakes the window while the pointer rests over it). With no
+// button down, the first message that finds the pointer outside reports its leaving instead.
+
 // Whether the pointer lies in the client area; set at the start of every message.
 void setPointerInside(bool inside);
 
-// A pointer move. True when the entry was reported now: the platform MUST then ask the system
-// to report the pointer leaving.
+// A pointer move. True when the platform MUST now ask the system to report the pointer leaving
+// (its entry was reported now, a button being down).
 // The position is in note pixels (the client area's divided by the window's scale), the screen
 // position in desktop pixels.
 bool pointerMoved(int noteX, int noteY, int screenX, int screenY);
 
 // A press (or the second press of a double click) of the button `bit`; the platform captures.
-void buttonPressed(int bit, bool doubleClick);
-// A release; returns the buttons still down (the platform releases its capture at 0).
+// True when the platform MUST now ask the system to report the pointer leaving.
+bool buttonPressed(int bit, bool doubleClick);
+// A release; returns the buttons still down. At 0 the platform releases its capture and MUST
+// no longer ask for the leave report.
 int buttonReleased(int bit);
 
 // A wheel turn; only the sign of `delta` counts.
@@ -72,8 +80,8 @@ void pointerLeft();
 
 // An activation change: the window became the active one (`active`, perhaps minimized) or
 // stopped being it. It counts as active only while also not minimized. Clears the held keys
-// and buttons and queues the focus and leave events. True when the entry was reported: the
-// platform MUST then ask the system to report the pointer leaving.
+// and buttons and queues the focus and leave events. True when the platform MUST now ask the
+// system to report the pointer leaving, as after a move.
 bool activationChanged(bool active, bool minimized);
 
 // The system logs off or shuts down: from now on Esc reads as held, so the poll loop ends.
@@ -89,5 +97,9 @@ void startWindowInput();
 // Adds an event, dropping the oldest when the queue is full. Takes the event lock.
 void queueEvent(const WindowEvent& event);
 
+// How many keys the ring holds, stored and not yet polled.
+int keysWaiting();
+
 // Adds a key code, dropping the oldest when the buffer is full; sets the key-waiting flag.
-void storeKey(int code);
+// `repeat`: an auto-repeat of a held key, which the poll loop may discard unhandled.
+void storeKey(int code, bool repeat = false);

@@ -7,11 +7,19 @@
 
 #include "display/input.h"
 
-// A ring of 16 codes that holds 15; the oldest is dropped when full. Outlives every window.
-// A code below 256 is a character, 256 and above an extended code in the second byte with
-// 0xFF in the low byte, 0 no key.
+// One key in the ring. A code below 256 is a character, 256 and above an extended code in the
+// second byte with 0xFF in the low byte, 0 no key.
+struct StoredKey {
+    std::int32_t code = 0;
+    bool repeat = false;   // an auto-repeat of a held key, not a fresh press
+};
+
+// A ring that holds KeyRingCapacity keys; the oldest is dropped when full. Outlives every
+// window. It holds a burst of keys that another program types at once (an auto-type, a remote
+// paste), not only what a person types ahead.
+constexpr int KeyRingCapacity = 256;
 struct KeyBuffer {
-    std::array<std::int32_t, 16> codes{};
+    std::array<StoredKey, KeyRingCapacity + 1> keys{};   // one slot stays free: full != empty
     int writeIndex = 0;
     int readIndex = 0;
     bool keyWaiting = false;   // set by every store, cleared by every read and by sleepMs

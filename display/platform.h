@@ -16,8 +16,9 @@ void unlockEvents();
 // left rows to show, so a batch of drawing reaches the window in one transfer once it is done.
 void pauseMs(int ms);
 
-// What the application thread has drawn goes to the window now, as before a pause, without
-// pausing. Screen lock held.
+// What the application thread has drawn goes to the window now, as before a pause; returns once
+// the window thread has shown it (or after a short bound), so that work which keeps the
+// application thread busy next starts with the drawing on the screen. Screen lock held.
 void showDrawnRows();
 
 // The application thread's wait for input, a wait on the screen lock that the caller holds once:

@@ -231,7 +231,7 @@ void sendKey(const UsKey& key, bool down) {
     m.systemKey = (m.alt && !m.ctrl) || key.virtualKey == vk::F10;
     keyMessage(m);
     if (down && !m.systemKey && m.character != 0) {
-        charMessage(static_cast<unsigned>(m.character), 1, cp437From1252);
+        charMessage(static_cast<unsigned>(m.character), 1, wasDown, cp437From1252);
     }
 }
 
@@ -266,6 +266,11 @@ PointerState& pointer() {
 
 void requestLeaveReport(bool requested) {
     if (requested) pointer().leaveRequested = true;
+}
+
+// The last button is up: the window asks for the leave report no more.
+void cancelLeaveReport(int buttonsLeft) {
+    if (buttonsLeft == 0) pointer().leaveRequested = false;
 }
 
 // The system's double-click rule: the same button again, soon, at the same place; a third
@@ -311,16 +316,17 @@ bool holdKey(const std::string& name, bool down) {
 
 void typeChar(const std::string& utf8Char) {
     startMessage();
-    charMessage(cp1252FromUnicode(firstCharacter(utf8Char)), 1, cp437From1252);
+    charMessage(cp1252FromUnicode(firstCharacter(utf8Char)), 1, false, cp437From1252);
 }
 
+// The window hears of a move only while the pointer is over it or captured by it.
 void movePointer(int screenX, int screenY) {
     setPointer(screenX, screenY);
     int cx = 0, cy = 0;
     bool inside = pointerInWindow(cx, cy);
-    setPointerInside(inside);
     bool captured = displayState().input.mouse.buttons != 0;
     if (inside || captured) {
+        setPointerInside(inside);
         requestLeaveReport(pointerMoved(cx, cy, screenX, screenY));
     }
     if (!inside && pointer().leaveRequested) {
@@ -331,12 +337,12 @@ void movePointer(int screenX, int screenY) {
 
 void pressButton(int bit) {
     startMessage();
-    buttonPressed(bit, isDoubleClick(bit));
+    requestLeaveReport(buttonPressed(bit, isDoubleClick(bit)));
 }
 
 void releaseButton(int bit) {
     startMessage();
-    buttonReleased(bit);
+    cancelLeaveReport(buttonReleased(bit));
 }
 
 void turnWheel(int delta, bool horizontal) {

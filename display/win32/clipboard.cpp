@@ -3,9 +3,10 @@
 // the portable ones of display/cp437.h: the bytes 1 to 31 and 127 travel as their pictures.
 //
 // Opening and filling the clipboard may make the system send a message to the window thread
-// (to the previous owner), so the screen lock is never held across it. A paste reads on a
-// thread of its own and waits for it a bounded time: an owner that renders its text late is
-// sent WM_RENDERFORMAT by the reading thread's call, and one that never answers would hold it.
+// (to the previous owner), so the screen lock is never held across it. A copy and a paste each
+// run on a thread of their own, waited for a bounded time: emptying the clipboard sends the old
+// owner WM_DESTROYCLIPBOARD, a late owner is sent WM_RENDERFORMAT by the reading call, and an
+// owner that never answers would hold the caller.
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -32,8 +33,9 @@ bool openClipboard(HWND owner) {
 // The most clipboard text a paste reads, in UTF-16 units: 64 KiB. A paste lays at most the
 // page's 336 cells, so no more is ever needed.
 constexpr std::size_t MaxPasteUnits = 64 * 1024 / sizeof(wchar_t);
-// How long a paste waits for the clipboard's owner to deliver its text.
-constexpr DWORD PasteWaitMs = 1000;
+// How long a copy or a paste waits for the clipboard's owner: to let its data go, or to
+// deliver its text.
+constexpr DWORD ClipboardWaitMs = 1000;
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows' wide text is UTF-16");
 
@@ -61,9 +63,9 @@ HGLOBAL clipboardBlock(const std::wstring& text) {
 }
 
 // The system owns the block once SetClipboardData took it; otherwise it is ours to free.
-void placeOnClipboard(HGLOBAL block) {
+void placeOnClipboard(HWND owner, HGLOBAL block) {
     bool taken = false;
-    if (openClipboard(currentWindow())) {
+    if (openClipboard(owner)) {
         taken = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, block);
         CloseClipboard();
     }
@@ -84,71 +86,95 @@ std::string readClipboard() {
     return text;
 }
 
-// One read on a thread of its own. The application thread owns the job and frees it only once
-// `done` is set; the reading thread touches the job no more after setting it.
-struct ClipboardRead {
+// One copy or paste on a thread of its own: the clipboard's owner may hold either (emptying the
+// clipboard asks the old owner to let its data go; a late owner renders its text on request),
+// and one that never answers would hold the caller. The application thread owns the job and
+// frees it only once `done` is set; the clipboard's thread touches it no more after setting it.
+struct ClipboardJob {
     HANDLE done;
-    std::string text;
+    HWND owner = nullptr;      // a copy: the window that owns the clipboard after it
+    HGLOBAL block = nullptr;   // a copy: the text to place, the system's or freed once placed
+    std::string text;          // a paste: the text read
 };
 
-DWORD WINAPI readOnItsOwnThread(void* job) {
-    auto* read = static_cast<ClipboardRead*>(job);
-    read->text = readClipboard();
-    SetEvent(read->done);
+DWORD WINAPI runOnItsOwnThread(void* job) {
+    auto* j = static_cast<ClipboardJob*>(job);
+    if (j->block) {
+        placeOnClipboard(j->owner, j->block);
+        j->block = nullptr;
+    } else {
+        j->text = readClipboard();
+    }
+    SetEvent(j->done);
     return 0;
 }
 
-void freeRead(ClipboardRead* read) {
-    CloseHandle(read->done);
-    delete read;
+ClipboardJob* newJob() {
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return done ? new ClipboardJob{done, nullptr, nullptr, {}} : nullptr;
 }
 
-// A read whose owner has not answered yet. While it waits, later pastes are empty at once and
-// start no thread, so an owner that never answers costs one thread and one job in all.
-ClipboardRead* lateRead = nullptr;
+void freeJob(ClipboardJob* job) {
+    if (job->block) GlobalFree(job->block);
+    CloseHandle(job->done);
+    delete job;
+}
 
-bool lateReadOver() {
-    if (!lateRead) return true;
-    if (WaitForSingleObject(lateRead->done, 0) != WAIT_OBJECT_0) return false;
-    freeRead(lateRead);
-    lateRead = nullptr;
+// A job whose owner has not answered yet. While it waits, later copies and pastes give up at
+// once and start no thread, so an owner that never answers costs one thread and one job in all.
+ClipboardJob* lateJob = nullptr;
+
+bool lateJobOver() {
+    if (!lateJob) return true;
+    if (WaitForSingleObject(lateJob->done, 0) != WAIT_OBJECT_0) return false;
+    freeJob(lateJob);
+    lateJob = nullptr;
     return true;
 }
 
-std::string readWithin(DWORD waitMs) {
-    if (!lateReadOver()) return {};
-    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!done) return {};
-    auto* read = new ClipboardRead{done, {}};
-    HANDLE thread = CreateThread(nullptr, 64 * 1024, readOnItsOwnThread, read,
+// Runs the job and waits for it at most waitMs. The job comes back when it ended in time; null
+// when it could not start (it is freed) or is late (it goes on, kept as the late job).
+ClipboardJob* runWithin(ClipboardJob* job, DWORD waitMs) {
+    if (!lateJobOver()) {
+        freeJob(job);
+        return nullptr;
+    }
+    HANDLE thread = CreateThread(nullptr, 64 * 1024, runOnItsOwnThread, job,
                                  STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
     if (!thread) {
-        freeRead(read);
-        return {};
+        freeJob(job);
+        return nullptr;
     }
     CloseHandle(thread);
-    if (WaitForSingleObject(done, waitMs) != WAIT_OBJECT_0) {
-        lateRead = read;
-        return {};
+    if (WaitForSingleObject(job->done, waitMs) != WAIT_OBJECT_0) {
+        lateJob = job;
+        return nullptr;
     }
-    std::string text = std::move(read->text);
-    freeRead(read);
-    return text;
+    return job;
 }
 
 }  // namespace
 
 void putClipboardText(const std::string& cp437) {
-    HGLOBAL block = clipboardBlock(unicodeFrom437(cp437));
-    if (!block) return;
+    ClipboardJob* job = newJob();
+    if (!job) return;
+    job->owner = currentWindow();
+    job->block = clipboardBlock(unicodeFrom437(cp437));
+    if (!job->block) return freeJob(job);
     int levels = releaseScreenCompletely();
-    placeOnClipboard(block);
+    if (ClipboardJob* ended = runWithin(job, ClipboardWaitMs)) freeJob(ended);
     retakeScreen(levels);
 }
 
 std::string clipboardText437() {
+    ClipboardJob* job = newJob();
+    if (!job) return {};
     int levels = releaseScreenCompletely();
-    std::string text = readWithin(PasteWaitMs);
+    std::string text;
+    if (ClipboardJob* ended = runWithin(job, ClipboardWaitMs)) {
+        text = std::move(ended->text);
+        freeJob(ended);
+    }
     retakeScreen(levels);
     return text;
 }

@@ -1,8 +1,11 @@
 // The window's input messages: each handler unpacks one message and hands it to the portable
 // input layer (display/input_messages.h), doing only the system's part itself: the code-page
 // conversion, the mouse capture and the report of the pointer leaving.
+#include <windowsx.h>
+
 #include <array>
 
+#include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/win32/key_state.h"
 #include "display/win32/win32_input.h"
@@ -55,8 +58,61 @@ void requestLeaveReport(HWND window) {
     TrackMouseEvent(&request);
 }
 
-void notePointerInside(HWND window) {
+namespace {
+
+// The last button is up: no more leave report, whose timer would wake the window while the
+// pointer rests over it.
+void cancelLeaveReport(HWND window) {
+    TRACKMOUSEEVENT request{sizeof request, TME_LEAVE | TME_CANCEL, window, 0};
+    TrackMouseEvent(&request);
+}
+
+}  // namespace
+
+namespace {
+
+bool isClientMouseMessage(UINT message) {
+    return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEWHEEL &&
+           message != WM_MOUSEHWHEEL;
+}
+
+// Where the pointer is in desktop pixels, asking the system only where no message tells it:
+// a mouse message carries it, and while a button is down (the window has the capture) every
+// move brings one, so the last move's place stands. False for a message after which nothing
+// the pointer check reads can have changed.
+bool pointerPlace(const WindowInstance& w, UINT message, LPARAM lParam, POINT& at) {
+    const MouseState& mouse = displayState().input.mouse;
+    if (isClientMouseMessage(message)) {
+        at = POINT{w.clientOnScreen.left + GET_X_LPARAM(lParam),
+                   w.clientOnScreen.top + GET_Y_LPARAM(lParam)};
+        return true;
+    }
+    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL || message == WM_NCHITTEST) {
+        at = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        return true;
+    }
+    // A character comes with its key-down, which was checked; WM_MOVE and WM_SIZE come once
+    // the new place is noted (WM_WINDOWPOSCHANGED).
+    const bool keyOrPlace = message == WM_KEYDOWN || message == WM_KEYUP ||
+                            message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
+                            message == WM_ACTIVATE || message == WM_MOVE || message == WM_SIZE;
+    if (!keyOrPlace) return false;
+    if (mouse.buttons != 0 && !mouse.firstMove) {
+        at = POINT{mouse.lastScreenX, mouse.lastScreenY};
+        return true;
+    }
+    return GetCursorPos(&at) != 0;
+}
+
+}  // namespace
+
+void notePointerInside(HWND window, UINT message, LPARAM lParam) {
+    const WindowInstance* w = instanceOf(window);
     POINT at;
+    if (w && w->placeKnown.load()) {
+        if (pointerPlace(*w, message, lParam, at)) setPointerInside(PtInRect(&w->clientOnScreen, at));
+        return;
+    }
     RECT client;
     if (!GetCursorPos(&at) || !GetClientRect(window, &client)) return;
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -89,7 +145,8 @@ LRESULT onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT onChar(WPARAM wParam, LPARAM lParam) {
-    charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF), cp437FromSystem);
+    charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
+                ((lParam >> 30) & 1) != 0, cp437FromSystem);
     return 0;
 }
 
@@ -112,12 +169,14 @@ LRESULT onPointerMove(HWND window, LPARAM lParam) {
 
 LRESULT onPress(HWND window, int bit, bool doubleClick) {
     SetCapture(window);
-    buttonPressed(bit, doubleClick);
+    if (buttonPressed(bit, doubleClick)) requestLeaveReport(window);
     return 0;
 }
 
 LRESULT onRelease(HWND window, int bit) {
-    if (buttonReleased(bit) == 0 && GetCapture() == window) ReleaseCapture();
+    if (buttonReleased(bit) != 0) return 0;
+    cancelLeaveReport(window);
+    if (GetCapture() == window) ReleaseCapture();
     return 0;
 }
 

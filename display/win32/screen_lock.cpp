@@ -99,7 +99,26 @@ void lockEvents() { EnterCriticalSection(&locks().events); }
 
 void unlockEvents() { LeaveCriticalSection(&locks().events); }
 
-void showDrawnRows() { showDrawing(); }
+namespace {
+std::atomic<unsigned> cyclesDone{0};   // refresh cycles the window thread has ended
+constexpr int ShowWaitMs = 50;         // the most showDrawnRows waits for the window thread
+}  // namespace
+
+void cycleDone() { cyclesDone.fetch_add(1); }
+
+// The window thread takes the rows and ends its cycle with the lock given up, so the wait gives
+// the lock up between its looks.
+void showDrawnRows() {
+    if (!screenHasChanges()) return;
+    const unsigned before = cyclesDone.load();
+    showDrawing();
+    for (int waited = 0; waited < ShowWaitMs; ++waited) {
+        if (!screenHasChanges() && cyclesDone.load() != before) return;
+        const int levels = releaseScreenCompletely();
+        Sleep(1);
+        retakeScreen(levels);
+    }
+}
 
 void pauseMs(int ms) {
     lockScreen();

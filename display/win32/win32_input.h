@@ -8,8 +8,9 @@
 
 #include <windows.h>
 
-// At the start of every message: whether the pointer lies in the client area.
-void notePointerInside(HWND window);
+// At the start of every message: whether the pointer lies in the client area, where the
+// message can have changed that (a mouse message, a key, an activation, a move of the window).
+void notePointerInside(HWND window, UINT message, LPARAM lParam);
 
 // The key messages, WM_KEYDOWN to WM_SYSKEYUP; what the input layer does not swallow goes on
 // to the default handling.
@@ -29,8 +30,8 @@ LRESULT onWheel(WPARAM wParam);
 LRESULT onHorizontalWheel(WPARAM wParam);
 LRESULT onPointerLeft();
 
-// Asks the system to report the pointer leaving the window (after the input layer reported
-// its entry).
+// Asks the system to report the pointer leaving the window (when the input layer says so: while
+// a button is down).
 void requestLeaveReport(HWND window);
 
 // Called by the window thread in each refresh cycle while the window is active, screen lock

@@ -1,9 +1,10 @@
 // The window layer's own parts, shared among the files of display/win32 only.
 //
 // open_window.cpp keeps the one WindowInstance and the accessors the other files read it by;
-// window.cpp makes and frees it and runs the window thread; window_proc.cpp handles the
-// messages that are not input; screen_lock.cpp owns the two locks; monitors.cpp the monitor
-// lookups of the system and the DPI functions that older systems lack.
+// window.cpp makes and frees it and runs the window thread; message_batches.cpp takes the
+// waiting messages for its cycles; window_proc.cpp handles the messages that are not input;
+// screen_lock.cpp owns the two locks; monitors.cpp the monitor lookups of the system and the
+// DPI functions that older systems lack.
 #pragma once
 
 #include <windows.h>
@@ -42,7 +43,23 @@ struct WindowInstance {
     AccessLink* access = nullptr;
     bool highContrast = false;          // the system's high-contrast theme is on
     ContrastColours contrast{};         // its colours, read with it
+    // Where the window is, as the window thread last heard (at its creation and every move or
+    // resize), so that neither thread asks the system again for what has not changed.
+    RECT clientOnScreen{};                   // the client area in desktop pixels; window thread
+    std::atomic<bool> placeKnown{false};     // `place` and `clientOnScreen` hold the window's
+    std::atomic<std::uint64_t> place{0};     // the top-left corner, packed by packPoint
+    // The move the application thread asked for last, carried out by the window thread.
+    std::atomic<bool> movePending{false};
+    std::atomic<std::uint64_t> moveTo{0};    // packed by packPoint
 };
+
+// A point in one word, so that a thread reads both halves of the same point.
+inline std::uint64_t packPoint(int x, int y) {
+    return (std::uint64_t{static_cast<std::uint32_t>(x)} << 32) | static_cast<std::uint32_t>(y);
+}
+inline POINT unpackPoint(std::uint64_t packed) {
+    return POINT{static_cast<std::int32_t>(packed >> 32), static_cast<std::int32_t>(packed)};
+}
 
 // ---- The open window (open_window.cpp).
 // The instance of the open window, empty while none is open. Set and reset by window.cpp on the
@@ -62,8 +79,20 @@ void copyRows(WindowInstance& w, HDC dc, int first, int last);
 void copyWholeImage(WindowInstance& w, HDC dc);
 // Takes a new scale: the enlarged transfer buffer follows it. Window thread, screen lock held.
 void takeScale(WindowInstance& w, int scale);
+// Notes where the window and its client area are now. Window thread.
+void notePlace(WindowInstance& w);
 // The window's outer size at a scale: the scaled client area grown by the frame of its style.
 SIZE outerSize(const WindowInstance& w, int scale);
+
+// ---- The waiting messages (message_batches.cpp).
+// What a cycle took of the waiting messages.
+struct MessageBatch {
+    bool messagesLeft = false;   // messages wait for the next cycle
+    bool keyMessages = false;    // a key message was among those taken
+};
+// Handles the waiting messages, a bounded batch, the user's input first. Window thread, screen
+// lock held.
+MessageBatch handleWaitingMessages();
 
 // ---- The window procedure (window_proc.cpp).
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -81,6 +110,8 @@ void becomeWindowThread();
 void waitForWake(DWORD ms);
 // Called at the start of each refresh cycle: later releases may wake the thread again.
 void acceptWakes();
+// Called at the end of each refresh cycle, the screen lock given up: what it took is shown.
+void cycleDone();
 // Ends the window thread's current wait at once.
 void wakeWindowThread();
 

@@ -2,11 +2,12 @@
 //
 // openWindow runs on the application thread and blocks until the window thread has made the
 // window or given up. From then on the window thread loops over refresh cycles: with the screen
-// lock held it copies the band of changed pixel rows, handles every waiting message and
-// refreshes the held keys; then it sleeps until the application pauses after drawing, a message
-// arrives or the window closes. Only while the held-key table holds a key down, or rows are left
-// to show, does it also look again every 10 ms, so that a key let go without a message of its
-// own still reads as up. A wake-up after drawing copies at once: the application wakes it only
+// lock held it copies the band of changed pixel rows, handles the waiting messages (a bounded
+// batch, the user's input first) and refreshes the held keys; then it sleeps until the
+// application pauses after drawing, a message arrives or the window closes. Only while messages
+// are left, Esc, Shift or Ctrl is down, or rows are left to show, does it look again soon, so
+// that the rest of a flood is taken and such a key let go without a message of its own still
+// reads as up. A wake-up after drawing copies at once: the application wakes it only
 // when its batch of drawing is done (display/platform.h).
 #include <process.h>
 
@@ -191,7 +192,18 @@ bool makeWindow(WindowInstance& w) {
     SetForegroundWindow(window);
     if (shaped) setColourKey(window, MaskColour);
     markNoteWindow(window);
+    notePlace(w);
     return true;
+}
+
+// The application thread's latest move, if one is pending: one SetWindowPos, however many moves
+// were asked for since the last cycle. The window thread moves its own window, so no message
+// carries the move to it.
+void carryOutMove(WindowInstance& w) {
+    if (!w.movePending.exchange(false)) return;
+    const POINT to = unpackPoint(w.moveTo.load());
+    SetWindowPos(w.window, nullptr, to.x, to.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
 }
 
 // Takes a device context only when there is something to copy.
@@ -206,22 +218,35 @@ void showChangedRows(WindowInstance& w) {
     accessAfterTransfer(w);
 }
 
-void handleWaitingMessages() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+// The held keys are read afresh after the messages only when they may have changed: a key
+// message came, a key is held, or the window's activation changed.
+bool activeAtLastRead = false;
+
+bool heldKeysMayHaveChanged(bool keyMessages) {
+    const InputState& in = displayState().input;
+    const bool keyHeld = std::any_of(in.held.begin(), in.held.end(), [](auto d) { return d; });
+    return keyMessages || keyHeld || in.active != activeAtLastRead;
 }
 
+// The keys the poll loop reads as held rather than typed, by scan code: Esc at a pass's end,
+// Shift and Ctrl when a key arrives. A key let go without a message of its own must read as up.
+constexpr int KeysReadAsHeld[] = {1, 29, 42, 54};
+
+// A cycle that left messages waiting looks again this soon, when the application thread has had
+// the screen lock for a moment.
+constexpr DWORD NextBatchMs = 1;
+
 // How long the thread may sleep after a cycle: until it is woken, or until the next look while
-// its own messages have left rows to show (an activation redraws the window) or a key is held.
-// Screen lock held.
-DWORD nextWaitMs() {
+// messages are left, its own messages have left rows to show (an activation redraws the window)
+// or a key that the loop reads as held is down; any other key held down costs no look. Screen
+// lock held.
+DWORD nextWaitMs(bool messagesLeft) {
     const DisplayState& d = displayState();
+    if (messagesLeft) return NextBatchMs;
     if (d.screen && d.screen->hasChangedRows()) return LookAgainMs;
     const auto& held = d.input.held;
-    const bool keyDown = std::any_of(held.begin(), held.end(), [](auto down) { return down; });
+    const bool keyDown = std::any_of(std::begin(KeysReadAsHeld), std::end(KeysReadAsHeld),
+                                     [&](int scanCode) { return held[scanCode] != 0; });
     return d.input.active && keyDown ? LookAgainMs : INFINITE;
 }
 
@@ -230,11 +255,15 @@ DWORD nextWaitMs() {
 void refreshCycle(WindowInstance& w) {
     acceptWakes();
     lockScreen();
+    carryOutMove(w);
     showChangedRows(w);
-    handleWaitingMessages();
-    if (displayState().input.active) refreshHeldKeys();
-    const DWORD waitMs = nextWaitMs();
+    const MessageBatch batch = handleWaitingMessages();
+    if (displayState().input.active && heldKeysMayHaveChanged(batch.keyMessages))
+        refreshHeldKeys();
+    activeAtLastRead = displayState().input.active;
+    const DWORD waitMs = nextWaitMs(batch.messagesLeft);
     unlockScreen();
+    cycleDone();
     waitForWake(waitMs);
 }
 
@@ -322,18 +351,39 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
 
 void useWindowIcon(int resource) { layer().icon = resource; }
 
-void readWindowPos(int& x, int& y) {
-    x = y = 0;
-    RECT r;
-    HWND window = currentWindow();
-    if (!window || !GetWindowRect(window, &r)) return;
-    x = static_cast<std::int16_t>(r.left);
-    y = static_cast<std::int16_t>(r.top);
+void notePlace(WindowInstance& w) {
+    RECT outer, client;
+    if (!GetWindowRect(w.window, &outer) || !GetClientRect(w.window, &client)) return;
+    MapWindowPoints(w.window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    w.clientOnScreen = client;
+    w.place.store(packPoint(outer.left, outer.top));
+    w.placeKnown.store(true);
 }
 
+// Where the window thread last heard the window is: a move asked for a moment ago may not show
+// yet, as with any asynchronous move.
+void readWindowPos(int& x, int& y) {
+    x = y = 0;
+    const auto& open = openInstance();
+    if (!open || !open->window) return;
+    POINT at;
+    RECT r;
+    if (open->placeKnown.load()) {
+        at = unpackPoint(open->place.load());
+    } else if (GetWindowRect(open->window, &r)) {
+        at = POINT{r.left, r.top};
+    } else {
+        return;
+    }
+    x = static_cast<std::int16_t>(at.x);
+    y = static_cast<std::int16_t>(at.y);
+}
+
+// Hands the move to the window thread, which carries it out in its next cycle.
 void moveWindowTo(int x, int y) {
-    HWND window = currentWindow();
-    if (!window) return;
-    SetWindowPos(window, nullptr, x, y, 0, 0,
-                 SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOSIZE);
+    const auto& open = openInstance();
+    if (!open || !open->window) return;
+    open->moveTo.store(packPoint(x, y));
+    open->movePending.store(true);
+    wakeWindowThread();
 }

@@ -106,6 +106,13 @@ LRESULT onDpiChanged(WindowInstance& w, WPARAM dpi, LPARAM lParam) {
     return 0;
 }
 
+// The window moved or changed its size: its place is noted. The default handling then sends
+// WM_MOVE and WM_SIZE, at which the pointer is checked against the new place.
+LRESULT onPlaceChanged(WindowInstance& w, WPARAM wParam, LPARAM lParam) {
+    notePlace(w);
+    return DefWindowProcA(w.window, WM_WINDOWPOSCHANGED, wParam, lParam);
+}
+
 LRESULT onSetCursor() {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     return TRUE;
@@ -144,7 +151,7 @@ LRESULT onFocus(WindowInstance& w, bool focused) {
 // Input messages never come before WM_NCCREATE, so every handler has the instance.
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) attachInstance(window, lParam);
-    notePointerInside(window);
+    notePointerInside(window, message, lParam);
     WindowInstance* w = instanceOf(window);
     if (!w) return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
@@ -176,6 +183,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETCURSOR: return onSetCursor();
     case WM_GETDPISCALEDSIZE: return onGetDpiScaledSize(*w, wParam, lParam);
     case WM_DPICHANGED: return onDpiChanged(*w, wParam, lParam);
+    case WM_WINDOWPOSCHANGED: return onPlaceChanged(*w, wParam, lParam);
     case WM_QUERYENDSESSION: return onQueryEndSession();
     case WM_ENDSESSION: return onEndSession(*w, wParam);
     case WM_GETOBJECT: return answerGetObject(*w, wParam, lParam);

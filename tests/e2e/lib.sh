@@ -381,6 +381,14 @@ page_line() {  # PAGE LINE: the byte offset of that line (1 to 14) of the page
     echo $(($(cursor_record "$1") + 24 * $2))
 }
 
+page_text() {  # FILE PAGE COUNT: the first COUNT bytes of that page's text
+    tail -c +$(($(page_line "$2" 1) + 1)) "$1" | head -c "$3"
+}
+
+write_blank_note() {  # FOLDER: a data file of one blank page, the caret at column 3 of row 2
+    { printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y 1" "3 2"; printf '%336s' ''; } >"$1/_vintu_.dat"
+}
+
 file_size() { stat -c %s "$1"; }
 
 file_bytes() {  # FILE OFFSET COUNT: those bytes as hex pairs

@@ -156,9 +156,10 @@ test_input_shift_and_ctrl_seen_from_the_application_thread() {
     done
 }
 
-# Under Wine the first leave after an entry is found by a check that runs about every 0.4 s
-# (the first "mouse 1" came 110 to 380 ms after the pointer had left; later ones within 5 ms),
-# so the state outside is waited for, not read after a fixed pause.
+# The window hears of the pointer outside while a button is down (it holds the capture); with
+# none down it asks for no leave report, which costs a timer under Wine, and the next message it
+# gets (a key here) finds the pointer outside. The state outside is waited for, not read after a
+# fixed pause.
 test_input_mouse_buttons_and_outside() {
     start_probe
     local x=$((WIN_X + 50)) y=$((WIN_Y + 60))
@@ -168,10 +169,22 @@ test_input_mouse_buttons_and_outside() {
     expect_soon 2 "mouse 0 50 60 0 2 0" "right button" last_line mouse
     timeout 5 xdotool mousedown 1
     expect_soon 2 "mouse 0 50 60 0 3 0" "right and left buttons" last_line mouse
-    timeout 5 xdotool mouseup 1 mouseup 3
+    timeout 5 xdotool mouseup 1
+    move_pointer $((WIN_X - 30)) "$y"
+    expect_soon 2 "mouse 1 -1 -1 -1 -1 -1" "pointer outside, the right button down" last_line mouse
+    move_pointer "$x" "$y"
+    timeout 5 xdotool mouseup 3
     expect_soon 2 "mouse 0 50 60 0 0 0" "no button" last_line mouse
     move_pointer $((WIN_X - 30)) "$y"
-    expect_soon 2 "mouse 1 -1 -1 -1 -1 -1" "pointer outside" last_line mouse
+    # Wine asks X where the pointer is only once its own record is 100 ms old, so the key is
+    # pressed again until a message finds the pointer outside.
+    wait_until 2 key_finds_pointer_outside ||
+        fail "pointer outside, no button: $(last_line mouse) after keys"
+}
+
+key_finds_pointer_outside() {
+    timeout 5 xdotool key shift
+    output_is "mouse 1 -1 -1 -1 -1 -1" last_line mouse
 }
 
 test_input_move_deltas_add_up() {

@@ -103,3 +103,22 @@ test_an_owner_that_never_renders_holds_the_note_at_most_a_second() {
     [ "$ended" -eq 0 ] || fail "still running 2 s after Esc went down behind the pastes"
     expect_eq "$E2E_EXIT" 0 "exit code"
 }
+
+# A copy while the clipboard's owner never answers once held the note for 5 s (emptying the
+# clipboard asks that owner to let its data go) and every key typed meanwhile was lost. Now the
+# copy waits for the owner at most a second off the note's own thread, and the keys typed
+# behind it are all typed, in order.
+test_a_copy_while_the_clipboard_owner_hangs_loses_none_of_the_keys_typed_behind_it() {
+    local data text=abcdefghijklmnopqrstuvwxyz0123
+    data=$(appdata_dir data)
+    start_note "$data"
+    start_late_owner never
+    focus_window "$E2E_WID" || fail "the window takes no focus"
+    keys Next
+    play_chord shift+Right
+    play_chord ctrl+Insert
+    timeout 30 xdotool type --delay 60 "$text"
+    # Shift+Right left the caret at column 4. A copy held for 5 s would show them later than this.
+    expect_soon 3 " $text" "the keys typed behind the copy" page_text "$data/_vintu_.dat" 2 31
+    end_note
+}

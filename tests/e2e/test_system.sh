@@ -129,3 +129,23 @@ test_the_screen_saver_setting_stays_while_the_note_runs() {
     end_note
     expect_eq "$(timeout 10 wine "$OUTSIDER" screensaver | tr -d '\r')" 1 "the setting after the note"
 }
+
+# A flood of posted messages once stopped the note answering: the window thread emptied the
+# whole queue with the screen lock held, so 10,000 posted key-downs left it taking no input for
+# about 10 s (typed keys lost, Esc ignored). Now it takes the user's input first and the rest a
+# batch at a time: keys typed during the flood are typed, and Esc ends the note.
+test_a_flood_of_posted_keys_leaves_typing_and_esc_working() {
+    local kind data
+    for kind in keydown char; do
+        data=$(appdata_dir "data-$kind")
+        write_blank_note "$data"
+        start_note "$data"
+        timeout 60 wine "$OUTSIDER" flood "$VINTU_CLASS" 10000 "$kind" \
+            >"$E2E_CASE_DIR/flood.out" 2>&1 || fail "could not post: $(cat "$E2E_CASE_DIR/flood.out")"
+        timeout 10 xdotool type --delay 60 abc
+        expect_soon 2 abc "keys typed during the flood of $kind" page_text "$data/_vintu_.dat" 1 3
+        press_escape
+        wait_exit 2 || fail "still running 2 s after Esc during the flood of $kind"
+        expect_eq "$E2E_EXIT" 0 "exit code after the flood of $kind"
+    done
+}

@@ -109,11 +109,41 @@ TEST_F(Loop, LeftAndRightTogetherDoNothing) {
     EXPECT_EQ(screenRow(2), pageRow("xbcdef"));
 }
 
-TEST_F(Loop, KeysQueuedWhileAKeyIsHandledAreDiscarded) {
-    run(steps({"text b", "text c"}), {.afterPass = [](int pass) {
-        if (pass == 1) sim::typeChar("x");
+// The drain once discarded every key that queued while a key was handled, so a program that
+// types keys milliseconds apart (an auto-type, a remote paste) lost nearly all of them.
+TEST_F(Loop, KeysQueuedWhileAKeyIsHandledAreHandledInOrder) {
+    run(steps({"text b", "idle 5"}), {.afterPass = [](int pass) {
+        if (pass != 1) return;
+        for (const char* ch : {"p", "q", "r"}) sim::typeChar(ch);
     }});
-    EXPECT_EQ(screenRow(2), pageRow("xccdef"));
+    EXPECT_EQ(screenRow(2), pageRow("pqrbef"));
+}
+
+// A held key's repeats that queued meanwhile are dropped, so it stops the moment it is let go.
+TEST_F(Loop, QueuedRepeatsOfAHeldKeyAreDiscarded) {
+    run(steps({"text b", "idle 5"}), {.afterPass = [](int pass) {
+        if (pass != 1) return;
+        sim::holdKey("y", true);
+        for (int i = 0; i < 3; ++i) sim::holdKey("y", true);
+        sim::holdKey("y", false);
+        sim::typeChar("z");
+    }});
+    EXPECT_EQ(screenRow(2), pageRow("yzbdef"));
+}
+
+// A burst larger than the key ring keeps its newest 256 keys, typed in order.
+TEST_F(Loop, ABurstOf300KeysTypesItsNewest256) {
+    std::string burst;
+    for (int i = 0; i < 300; ++i) burst += static_cast<char>('a' + i % 26);
+    run(steps({"idle 300"}), {.afterPass = [&](int pass) {
+        if (pass == 1)
+            for (char ch : burst) sim::typeChar(std::string(1, ch));
+    }});
+    std::string page;
+    for (int row = PageFirstRow; row <= PageLastRow; ++row)
+        page += screenRow(row).substr(PageFirstCol - 1, PageLineLength);
+    EXPECT_EQ(page.substr(0, 256), burst.substr(300 - 256));
+    EXPECT_EQ(page.substr(256), std::string(336 - 256, ' '));
 }
 
 TEST_F(Loop, TheWindowCloseRequestLeavesTheNoteRunning) {

@@ -203,7 +203,9 @@ const MouseCase mouseCases[] = {
     {100, 512, 1, -1, -1},   // just below it
 };
 
+// With a button down the window hears of every move, also outside it.
 TEST_F(ScaledPointer, ReadMouseGivesTheNotePixelUnderThePointer) {
+    sim::pressButton(1);
     for (const MouseCase& c : mouseCases) {
         sim::movePointer(left + c.dx, top + c.dy);
         int x = 0, y = 0, wheel = 0, buttons = 0, clip = 0;
@@ -212,6 +214,7 @@ TEST_F(ScaledPointer, ReadMouseGivesTheNotePixelUnderThePointer) {
         EXPECT_EQ(x, c.x) << c.dx << " " << c.dy;
         EXPECT_EQ(y, c.y) << c.dx << " " << c.dy;
     }
+    sim::releaseButton(1);
 }
 
 // The move event's position is the note's pixel; its steps stay screen pixels, so a drag

@@ -221,7 +221,7 @@ TEST_F(Keys, RepeatCountStoresThatManyCodes) {
     };
     for (Case c : {Case{3, 3}, Case{1, 1}, Case{0, 0}}) {
         SCOPED_TRACE(c.repeat);
-        charMessage('x', c.repeat, identity);
+        charMessage('x', c.repeat, false, identity);
         EXPECT_EQ(drainKeys(), std::vector<KeyString>(c.stored, "x"));
     }
     KeyMessage f1{.virtualKey = 0x70, .scanCode = 59, .repeatCount = 3};
@@ -230,19 +230,44 @@ TEST_F(Keys, RepeatCountStoresThatManyCodes) {
 }
 
 TEST_F(Keys, CharactersFrom256AndCharacterZeroGiveNoKey) {
-    charMessage(0x100, 1, identity);
-    charMessage(0x20AC, 1, identity);
-    charMessage(0, 1, identity);
+    charMessage(0x100, 1, false, identity);
+    charMessage(0x20AC, 1, false, identity);
+    charMessage(0, 1, false, identity);
     EXPECT_EQ(drainKeys(), std::vector<KeyString>{});
 }
 
-TEST_F(Keys, BufferKeepsTheNewestFifteenInOrder) {
-    const std::string typed = "abcdefghijklmnop";   // 16 keys before any poll
-    for (char ch : typed) sim::pressKey(std::string(1, ch), false, false);
-    std::vector<KeyString> expected;
-    for (char ch : typed.substr(1)) expected.push_back(std::string(1, ch));
-    EXPECT_EQ(drainKeys(), expected);
-    EXPECT_EQ(pollKey(), "");
+// The ring once held 15 keys, so a program typing a burst lost all but the last 15.
+TEST_F(Keys, BufferKeepsTheNewest256InOrder) {
+    struct Case {
+        int typed, kept;
+    };
+    for (Case c : {Case{256, 256}, Case{300, 256}}) {
+        SCOPED_TRACE(c.typed);
+        std::vector<KeyString> typed;
+        for (int i = 0; i < c.typed; ++i) typed.push_back(chr('a' + i % 26));
+        for (const KeyString& key : typed) sim::typeChar(key);
+        EXPECT_EQ(drainKeys(), std::vector<KeyString>(typed.end() - c.kept, typed.end()));
+        EXPECT_EQ(pollKey(), "");
+    }
+}
+
+// Only what repeats a held key is discarded: the key messages and character messages with
+// bit 30 set, and the codes of a repeat count beyond the first. Fresh presses stay in order.
+TEST_F(Keys, DiscardingRepeatsKeepsEveryFreshPressInOrder) {
+    sim::holdKey("y", true);
+    sim::holdKey("y", true);          // an auto-repeat: key-down and character with bit 30
+    sim::holdKey("Left", true);
+    sim::holdKey("Left", true);       // a repeated extended key
+    sim::holdKey("Left", false);
+    sim::holdKey("y", false);
+    charMessage('z', 3, false, identity);
+    charMessage('w', 1, true, identity);
+    sim::pressKey("y", false, false);
+    KeyMessage f1{.virtualKey = 0x70, .scanCode = 59, .repeatCount = 2};
+    keyMessage(f1);
+    EXPECT_TRUE(discardRepeatedKeys());
+    EXPECT_EQ(drainKeys(), (std::vector<KeyString>{"y", ext(75), "z", "y", ext(59)}));
+    EXPECT_FALSE(discardRepeatedKeys());
 }
 
 TEST_F(Keys, BufferOutlivesTheWindow) {

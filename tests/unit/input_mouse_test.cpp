@@ -58,13 +58,21 @@ TEST_F(Pointer, ReadMouseGivesTheStateInsideTheActiveWindow) {
     EXPECT_EQ(mouse().buttons, 0);
 }
 
+// The window hears of the pointer outside while a button is down (it has the capture), and
+// otherwise at the next message it gets: none comes while the pointer rests elsewhere.
 TEST_F(Pointer, ReadMouseGivesMinusOneOutsideOrInactive) {
+    sim::pressButton(1);
     sim::movePointer(left - 1, top + 20);
     EXPECT_EQ(mouse(), nowhere);
     sim::movePointer(left + 224, top + 20);
     EXPECT_EQ(mouse(), nowhere);
     sim::movePointer(left + 223, top + 255);
     EXPECT_EQ(mouse().result, 0);
+    sim::releaseButton(1);
+    sim::movePointer(left - 1, top + 20);
+    EXPECT_EQ(mouse().result, 0);   // nothing told the window yet
+    sim::turnWheel(1, false);
+    EXPECT_EQ(mouse(), nowhere);
     sim::setActive(false, false);
     EXPECT_EQ(mouse(), nowhere);
     sim::setActive(true, true);
@@ -111,13 +119,33 @@ TEST_F(Pointer, AKeyMessageNotesThatTheWindowMovedAwayFromThePointer) {
     EXPECT_EQ(mouse(), nowhere);
 }
 
+// Leaving is reported by the system while a button is down, and without one by the next
+// message that finds the pointer outside.
 TEST_F(Pointer, EntryIsReportedInsteadOfTheFirstMoveAndLeavingAfterIt) {
     sim::movePointer(left - 5, top + 20);
-    EXPECT_EQ(eventTypes(), std::vector<int>{PointerLeaveEvent});
+    EXPECT_EQ(eventTypes(), std::vector<int>{});
+    sim::turnWheel(1, false);
+    EXPECT_EQ(eventTypes(), (std::vector<int>{PointerLeaveEvent, WheelEvent}));
     sim::movePointer(left + 5, top + 20);
     EXPECT_EQ(eventTypes(), std::vector<int>{PointerEnterEvent});
     sim::movePointer(left + 6, top + 20);
     EXPECT_EQ(eventTypes(), std::vector<int>{PointerMoveEvent});
+    sim::pressButton(1);
+    sim::movePointer(left - 5, top + 20);
+    EXPECT_EQ(eventTypes(), (std::vector<int>{ButtonDownEvent, PointerMoveEvent, PointerLeaveEvent}));
+    sim::releaseButton(1);
+}
+
+// The system's report of the pointer leaving is a timer on some systems, which wakes the window
+// while the pointer rests over it: it is asked for only while a button is down.
+TEST_F(Pointer, TheLeaveReportIsAskedForOnlyWhileAButtonIsDown) {
+    setPointerInside(false);   // the leaving, found by a message
+    setPointerInside(true);
+    EXPECT_FALSE(pointerMoved(5, 20, left + 5, top + 20));   // an entry without a button
+    EXPECT_TRUE(buttonPressed(1, false));
+    pointerLeft();
+    EXPECT_TRUE(pointerMoved(6, 20, left + 6, top + 20));    // an entry with one down
+    EXPECT_EQ(buttonReleased(1), 0);
 }
 
 TEST_F(Pointer, FirstMoveAfterAnOpenOnlyRemembers) {
