@@ -8,10 +8,10 @@
 
 #include "display/cell_screen.h"
 #include "display/input.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
-// Screen layout: the note's grid (records/note_look.h) from (1, 1). Row 1 is the status row;
+// Screen layout: the note's grid (records/note_facts.h) from (1, 1). Row 1 is the status row;
 // rows 2-15, columns 3-26 are the page (PageFirstCol and the rest, and onPage, come with the
 // records), the only part that is saved; the rest is margin.
 constexpr int PageLines = LinesPerPage;       // 14

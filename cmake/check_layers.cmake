@@ -15,7 +15,7 @@ cmake_minimum_required(VERSION 3.20)
 # The display layer's headers that the application includes.
 set(public_display display/cell_screen.h display/input.h display/window.h)
 # The records' headers that every layer may include: they hold no record and see nothing.
-set(shared_headers records/utf8.h)
+set(shared_headers records/utf8.h records/note_facts.h)
 
 # Checks every #include "..." of the files of the folder NAME against the regular expression
 # FORBIDDEN; an include of display/ outside `public_display` is refused too with PUBLIC_ONLY.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "records/note_facts.h"
+
 namespace {
 // The upper half of code page 437, from 0x80.
 constexpr std::array<char16_t, 128> upperHalf = {
@@ -71,7 +73,7 @@ namespace {
 
 // The controls of a print, which no cell holds: they travel as themselves.
 bool heldByNoCell(std::uint8_t code) {
-    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13;
+    return cellCannotHold(code);
 }
 
 bool isSurrogate(char32_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }

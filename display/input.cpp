@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int EscScanCode = 1;
-
 // Takes the oldest code, 0 when none; clears the key-waiting flag. Screen lock held.
 int takeKeyCode() {
     KeyBuffer& k = displayState().input.keys;

@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char Prefix[] = "vintu-notes: ";
-constexpr char TempSuffix[] = ".new";
 constexpr char StandardStream[] = "-";   // as a file name: standard input or output
 // The last page the note reaches: page k's record is 15k - 14.
 constexpr long long LastPage = pageOfRecord(LastReachableRecord);
@@ -202,7 +201,7 @@ std::string folderPart(const std::string& path) {
 bool namedAsNotesFile(const std::string& path) {
     std::string name = path.substr(folderPart(path).size());
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name == "_vintu_.dat";
+    return name == DataFileName;
 }
 
 // What lies beside the file that the user should know of: a page an exit could not save, kept

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "os/os.h"
+#include "records/note_facts.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string noteDataFolder() {
     return "";
 }
 
-std::string noteFilePath() { return withSystemSeparators(noteDataFolder() + "\\_vintu_.dat"); }
+std::string noteFilePath() { return withSystemSeparators(noteDataFolder() + "\\" + DataFileName); }
 
 std::string backupPathOf(const std::string& dataPath) { return folderOf(dataPath) + BackupName; }
 

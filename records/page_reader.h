@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
-// The bytes a cell can never hold (the note never writes them into a line): printed, they would
-// beep or move the screen's cursor instead of showing, and shift the rest of the page.
-constexpr bool cellCannotHold(unsigned char c) { return c == 7 || c == 8 || c == 9 || c == 10 || c == 13; }
+// The bytes a cell can never hold: cellCannotHold (records/note_facts.h).
 
 // A page as the file holds it and as the note takes it.
 struct PageRead {

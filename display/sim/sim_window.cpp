@@ -200,7 +200,7 @@ bool anyMonitorShows(int x, int y, int width, int height) {
 }
 
 short keyState(int virtualKey) {
-    return simState().keyDown[virtualKey & 0xFF] ? static_cast<short>(0x8000) : 0;
+    return simState().keyDown[virtualKey & 0xFF] ? static_cast<short>(KeyDownBit) : 0;
 }
 
 // The clipboard goes through the real window's conversions of its Unicode text; the

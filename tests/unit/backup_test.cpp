@@ -15,7 +15,7 @@ using namespace script;
 
 namespace {
 
-constexpr int OpenX = 400, OpenY = 256;
+constexpr int OpenX = CentreX, OpenY = CentreY;
 
 std::string backupOf(const TempFolder& dir) { return dir.path() + "/_vintu_.bak"; }
 
