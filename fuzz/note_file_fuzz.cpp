@@ -62,7 +62,7 @@ std::string folder() {
     return path;
 }
 
-std::string noteFile() { return folder() + "/_vintu_.dat"; }
+std::string noteFile() { return folder() + "/" + DataFileName; }
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

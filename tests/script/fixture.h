@@ -23,7 +23,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string noteFile() const { return path_ + "/_vintu_.dat"; }
+    std::string noteFile() const { return path_ + "/" + DataFileName; }
 
 private:
     std::string path_;
