@@ -45,9 +45,12 @@ struct NoteFile {
     long long lastWriteMs = 0;     // the latest write, for the flush once writes pause
 };
 
+// The values of AppState::topMode: an ordinary window, or one always on top.
+constexpr int TopModeOrdinary = 1, TopModeOnTop = 2;
+
 struct AppState {
     int RunState = RunQuit;
-    int topMode = 1;              // 1 ordinary window, 2 always on top
+    int topMode = TopModeOrdinary;   // TopModeOrdinary or TopModeOnTop
     int counterShown = 0;         // the page counter is on the status row
     std::string UndoBuffer;       // overwritten characters, oldest first, at most 256
     std::string CopyText;         // the last collection of marks, or the last pasted text
@@ -59,7 +62,7 @@ struct AppState {
     KeyString key;                // the key being handled in this pass
     int shiftAtPoll = 0;          // Shift held, sampled right after the key poll
     int shiftHeld = 0, ctrlHeld = 0;          // Shift and Ctrl held when the key arrived
-    int mouseButtons = 0;         // 1 left, 2 right, 4 middle; -1 inactive or outside
+    int mouseButtons = 0;         // MouseButton bits; MouseUnseen inactive or outside
     bool dragging = false;        // the left button went down on the window, none up since
     bool saveMarkShown = false;   // the status row shows the `!` of a page not in the file
     int savedCursorCol = 0, savedCursorRow = 0;   // the text cursor as the key left it

@@ -68,7 +68,7 @@ int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
     ScreenLockGuard lock;
     const InputState& in = displayState().input;
     if (!in.active || !in.mouse.inside) {
-        x = y = wheel = buttons = clip = -1;
+        x = y = wheel = buttons = clip = MouseUnseen;
         return 1;
     }
     x = in.mouse.x;

@@ -95,9 +95,9 @@ int headerPage(const std::string& file) {
     if (std::size_t end = line.find('\n'); end != std::string::npos) line.resize(end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const int page = recordNumbers(line, 3)[2];
-    const bool held = page >= 1 && (page - 1) % 15 == 0 &&
+    const bool onFile = page >= 1 && (page - 1) % 15 == 0 &&
                       Record * page < static_cast<long long>(file.size());
-    return held ? page : 1;
+    return onFile ? page : 1;
 }
 
 struct Walk {

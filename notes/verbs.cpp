@@ -97,7 +97,7 @@ void checkHeader(const HeaderRead& h, Report& report) {
     if (h.bytes != recordBytes({h.winX, h.winY, h.pageRecord}))
         report("header: not as the note writes it; it reads as " + std::to_string(h.winX) + " " +
                std::to_string(h.winY) + " " + std::to_string(h.pageRecord));
-    if (!h.held)
+    if (!h.pageOnFile)
         report("header: record " + std::to_string(h.pageRecord) +
                " is not the start of a page in the file; the note shows page 1");
 }
@@ -115,7 +115,7 @@ void checkCursor(const std::string& where, const PageRead& page, Report& report)
 void checkPage(long long k, const PageRead& page, Report& report) {
     const std::string where = "page " + std::to_string(k);
     if (!page.whole())
-        report(where + ": the file ends after " + std::to_string(page.held) + " of its " +
+        report(where + ": the file ends after " + std::to_string(page.bytesOnFile) + " of its " +
                std::to_string(PageBytes) + " bytes");
     checkCursor(where, page, report);
     for (int line = 0; line < LinesPerPage; ++line) {

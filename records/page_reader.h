@@ -20,8 +20,8 @@ struct PageRead {
     int caretCol = PageFirstCol;    // the caret the note takes: those numbers on the page,
     int caretRow = PageFirstRow;    // else column 3 of row 2
     std::string lines;              // the 336 bytes of its lines as on file; 0 past the end
-    int held = 0;                   // how many of the page's 360 bytes the file holds
-    bool whole() const { return held == PageBytes; }
+    int bytesOnFile = 0;            // how many of the page's 360 bytes the file holds
+    bool whole() const { return bytesOnFile == PageBytes; }
 };
 
 // A page from its bytes in the file: at most 360, fewer where the file ends. `cursorBytes`
@@ -41,8 +41,8 @@ std::string savedPage(const PageRead& page);
 struct HeaderRead {
     std::string bytes;                    // the header's bytes in the file (at most 24)
     int winX = 0, winY = 0, pageRecord = 0;   // as read
-    bool held = false;                    // the file holds the page that pageRecord names
-    int shownRecord = 1;                  // the page the note shows: pageRecord where held, else 1
+    bool pageOnFile = false;              // the file holds the page that pageRecord names
+    int shownRecord = 1;                  // the page the note shows: pageRecord where on file, else 1
 };
 HeaderRead readHeaderRecord(std::FILE* f, long long size);
 // The 24 bytes the note writes for a header it has read. A place whose numbers do not fit the

@@ -46,7 +46,7 @@ bool noFullScreenSwitch(HWND window) {
     return w && (w->flags & NoFullScreenSwitch) != 0;
 }
 
-int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? 8 : 16; }
+int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? MouseSideBack : MouseSideForward; }
 
 }  // namespace
 
