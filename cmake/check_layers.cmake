@@ -8,7 +8,8 @@
 # system seam for files and the environment (os/os.h) sees nothing of the program; each of its
 # two implementations sees the seam and not the other. Only the window's platform and the records
 # reach the seam from the note's side: the application goes through them.
-# The shared headers (the one UTF-8 and UTF-16 conversion) hold no state and may be seen from every layer.
+# The shared headers (the one UTF-8 and UTF-16 conversion, the note's facts) hold no state and may
+# be seen from every layer.
 
 cmake_minimum_required(VERSION 3.20)
 
