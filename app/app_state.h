@@ -9,10 +9,10 @@
 #include "app/page_store.h"
 #include "display/cell_screen.h"
 #include "display/input.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
-// Screen layout: the note's grid (records/note_look.h) from (1, 1). Row 1 is the status row;
+// Screen layout: the note's grid (records/note_facts.h) from (1, 1). Row 1 is the status row;
 // rows 2-15, columns 3-26 are the page (PageFirstCol and the rest, and onPage, come with the
 // records), the only part that is saved; the rest is margin.
 constexpr int PageLines = LinesPerPage;       // 14
@@ -35,9 +35,12 @@ struct NoteFile {
     int placeX = 0, placeY = 0;    // the last window place that fitted the header
 };
 
+// The values of AppState::topMode: an ordinary window, or one always on top.
+constexpr int TopModeOrdinary = 1, TopModeOnTop = 2;
+
 struct AppState {
     int RunState = RunQuit;
-    int topMode = 1;              // 1 ordinary window, 2 always on top
+    int topMode = TopModeOrdinary;   // TopModeOrdinary or TopModeOnTop
     int counterShown = 0;         // the page counter is on the status row
     std::string UndoBuffer;       // overwritten characters, oldest first, at most 256
     std::string CopyText;         // the last collection of marks, or the last pasted text
@@ -49,7 +52,7 @@ struct AppState {
     KeyString key;                // the key being handled in this pass
     int shiftAtPoll = 0;          // Shift held, sampled right after the key poll
     int shiftHeld = 0, ctrlHeld = 0;          // Shift and Ctrl held when the key arrived
-    int mouseButtons = 0;         // 1 left, 2 right, 4 middle; -1 inactive or outside
+    int mouseButtons = 0;         // MouseButton bits; MouseUnseen inactive or outside
     bool dragging = false;        // the left button went down on the window, none up since
     bool saveMarkShown = false;   // the status row shows the `!` of a page not in the file
     int savedCursorCol = 0, savedCursorRow = 0;   // the text cursor as the key left it

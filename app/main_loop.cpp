@@ -14,13 +14,11 @@
 namespace {
 
 constexpr int WindowDepth = 32;
-constexpr int EscScanCode = 1;
-constexpr int KeyDown = 0x8000;
 constexpr int PassEndPauseMs = 5;
 // A wait for the file's retry or flush never lasts longer than this (the longest retry).
 constexpr long long LongestFileWaitMs = 1000;
 
-int held(int virtualKey) { return (keyState(virtualKey) & KeyDown) ? 1 : 0; }
+int isDown(int virtualKey) { return (keyState(virtualKey) & KeyDownBit) ? 1 : 0; }
 
 void pasteKey(AppState& s) {
     if (s.shiftAtPoll) pasteText(s);
@@ -69,8 +67,8 @@ void drainKeys() {
 void handleKey(AppState& s) {
     s.prevCaretCol = s.caretCol;
     s.prevCaretRow = s.caretRow;
-    s.shiftHeld = held(vk::Shift);
-    s.ctrlHeld = held(vk::Control);
+    s.shiftHeld = isDown(vk::Shift);
+    s.ctrlHeld = isDown(vk::Control);
     if (s.key == KeyString(1, key::CtrlC)) s.key += char(key::CtrlInsert);
     if (s.key == KeyString(1, key::CtrlV)) s.key += char(key::Insert);
     if (s.key.size() == 2) runTwoByteTests(s);
@@ -86,7 +84,7 @@ void handleKey(AppState& s) {
 void pollInput(AppState& s) {
     s.key = pollKey();
     sleepMs(3);
-    s.shiftAtPoll = keyState(vk::Shift) & KeyDown;
+    s.shiftAtPoll = keyState(vk::Shift) & KeyDownBit;
     int x, y, wheel, clip;
     readMouse(x, y, wheel, s.mouseButtons, clip);
     rightButtonToggle(s);

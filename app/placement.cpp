@@ -15,23 +15,23 @@ void moveBy(AppState& s, int dx, int dy) {
 }  // namespace
 
 void rightButtonToggle(AppState& s) {
-    if (s.mouseButtons != 2) return;
-    const unsigned char other = s.topMode == 2 ? key::F2 : key::F3;
+    if (s.mouseButtons != MouseRight) return;
+    const unsigned char other = s.topMode == TopModeOnTop ? key::F2 : key::F3;
     s.key = KeyString{' ', static_cast<char>(other)};
 }
 
 void switchToOrdinary(AppState& s) {
     s.RunState = RunReopenOrdinary;
-    s.topMode = 1;
+    s.topMode = TopModeOrdinary;
 }
 
 void switchToOnTop(AppState& s) {
     s.RunState = RunReopenOnTop;
-    s.topMode = 2;
+    s.topMode = TopModeOnTop;
 }
 
 bool middleButtonQuit(AppState& s) {
-    if (s.mouseButtons != 4) return false;
+    if (s.mouseButtons != MouseMiddle) return false;
     s.RunState = RunQuit;
     return true;
 }
@@ -40,7 +40,7 @@ bool middleButtonQuit(AppState& s) {
 void dragStep(AppState& s) {
     WindowEvent event;
     if (!nextEvent(&event)) return;
-    if (event.type == ButtonDownEvent && event.code == 1) s.dragging = true;
+    if (event.type == ButtonDownEvent && event.code == MouseLeft) s.dragging = true;
     if (event.type == ButtonUpEvent) s.dragging = false;
     if (event.type == PointerMoveEvent && s.dragging) moveBy(s, event.dx, event.dy);
 }

@@ -45,7 +45,7 @@ void drawSaveMark(AppState& s) {
 
 void drawStatusRow(AppState& s) {
     drawSaveMark(s);
-    if (s.topMode == 2) {
+    if (s.topMode == TopModeOnTop) {
         setColour(StatusColour, std::nullopt);
         for (int col : MarkCols) {
             locate(StatusRow, col);

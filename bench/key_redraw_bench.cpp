@@ -22,7 +22,7 @@ constexpr std::size_t RedrawnBytes = std::size_t(WindowWidth) * 15 * 16 * 4;
 
 // A file whose page 1 is full of text, read from memory so that no disk is timed.
 std::string noteFileBytes() {
-    std::string bytes = recordText({400, 256, 1}) + "\r\n" + recordText({9, 5}) + "\r\n";
+    std::string bytes = recordText({CentreX, CentreY, 1}) + "\r\n" + recordText({9, 5}) + "\r\n";
     const std::string line = "The quick brown fox jump";
     for (int i = 0; i < PageLines; ++i) bytes += line;
     return bytes;

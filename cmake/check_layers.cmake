@@ -8,14 +8,15 @@
 # system seam for files and the environment (os/os.h) sees nothing of the program; each of its
 # two implementations sees the seam and not the other. Only the window's platform and the records
 # reach the seam from the note's side: the application goes through them.
-# The shared headers (the one UTF-8 and UTF-16 conversion) hold no state and may be seen from every layer.
+# The shared headers (the one UTF-8 and UTF-16 conversion, the note's facts) hold no state and may
+# be seen from every layer.
 
 cmake_minimum_required(VERSION 3.20)
 
 # The display layer's headers that the application includes.
 set(public_display display/cell_screen.h display/input.h display/window.h)
 # The records' headers that every layer may include: they hold no record and see nothing.
-set(shared_headers records/utf8.h)
+set(shared_headers records/utf8.h records/note_facts.h)
 
 # Checks every #include "..." of the files of the folder NAME against the regular expression
 # FORBIDDEN; an include of display/ outside `public_display` is refused too with PUBLIC_ONLY.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int cellWidth = 8;
+constexpr int cellWidth = CellWidth;
 constexpr std::uint8_t blank = 32;
 constexpr std::uint8_t loneCode = 255;   // drawn alone, it paints only the bottom pixel row
 
@@ -18,7 +18,7 @@ constexpr std::uint8_t loneCode = 255;   // drawn alone, it paints only the bott
 // The glyph rows for a cell height; only the 8x16 set is carried, the others draw blanks
 // (they serve only grids the application clears and never prints into).
 const std::uint8_t* glyphsFor(int cellHeight) {
-    return cellHeight == 16 ? vgaFont8x16 : nullptr;
+    return cellHeight == CellHeight ? vgaFont8x16 : nullptr;
 }
 
 // The rows of a glyph in a set that is not carried.

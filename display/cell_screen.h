@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/note_facts.h"
+
 // 0xAARRGGBB; the top byte travels with the colour but is never shown.
 using Colour = std::uint32_t;
 
@@ -24,7 +26,8 @@ struct CellRecord {
 
 class CellScreen {
 public:
-    // The fresh screen of a new window: width/8 x height/8 cells of the 8x8 set, white on
+    // The fresh screen of a new window: width/8 x height/8 cells of 8 x 8 pixels (a height
+    // whose glyphs are not carried, so a print shows blanks until the grid is set), white on
     // black, every pixel 0xFF000000, cursor at (1, 1), no scroll owed, all rows changed.
     CellScreen(int width, int height);
 
@@ -112,11 +115,11 @@ private:
 
 // The control codes of a print; every other byte shows its glyph.
 enum PrintControl : std::uint8_t {
-    PrintBell = 7,        // beeps; the cursor stays
-    PrintBackspace = 8,   // one column left, never past column 1
-    PrintTab = 9,         // blanks up to the next column 8k + 1
-    PrintLineFeed = 10,   // column 1 of the next row
-    PrintReturn = 13,     // column 1 of the same row
+    PrintBell = BellByte,             // beeps; the cursor stays
+    PrintBackspace = BackspaceByte,   // one column left, never past column 1
+    PrintTab = TabByte,               // blanks up to the next column 8k + 1
+    PrintLineFeed = LineFeedByte,     // column 1 of the next row
+    PrintReturn = ReturnByte,         // column 1 of the same row
 };
 
 struct TextCursor {

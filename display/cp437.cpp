@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "records/note_facts.h"
+
 namespace {
 // The upper half of code page 437, from 0x80.
 constexpr std::array<char16_t, 128> upperHalf = {
@@ -69,11 +71,6 @@ int cp437FromGlyph(char32_t ch) {
 
 namespace {
 
-// The controls of a print, which no cell holds: they travel as themselves.
-bool heldByNoCell(std::uint8_t code) {
-    return code == 7 || code == 8 || code == 9 || code == 10 || code == 13;
-}
-
 bool isSurrogate(char32_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }
 
 // A character of clipboard text as a byte: controls as themselves, pictures as their bytes.
@@ -81,7 +78,7 @@ std::uint8_t cp437FromClipboardChar(char32_t ch) {
     if (ch < 0x80) return static_cast<std::uint8_t>(ch);
     if (isSurrogate(ch)) return '?';
     int code = cp437FromGlyph(ch);
-    if (code < 0 || heldByNoCell(static_cast<std::uint8_t>(code))) return '?';
+    if (code < 0 || cellCannotHold(static_cast<std::uint8_t>(code))) return '?';
     return static_cast<std::uint8_t>(code);
 }
 
@@ -91,7 +88,7 @@ std::u16string clipboardFromCp437(std::string_view cp437) {
     std::u16string out;
     for (char c : cp437.substr(0, cp437.find('\0'))) {
         auto code = static_cast<std::uint8_t>(c);
-        out += static_cast<char16_t>(heldByNoCell(code) ? code : glyphFromCp437(code));
+        out += static_cast<char16_t>(cellCannotHold(code) ? code : glyphFromCp437(code));
     }
     return out;
 }

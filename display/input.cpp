@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int EscScanCode = 1;
-
 // Takes the oldest code, 0 when none; clears the key-waiting flag. Screen lock held.
 int takeKeyCode() {
     KeyBuffer& k = displayState().input.keys;
@@ -70,7 +68,7 @@ int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
     ScreenLockGuard lock;
     const InputState& in = displayState().input;
     if (!in.active || !in.mouse.inside) {
-        x = y = wheel = buttons = clip = -1;
+        x = y = wheel = buttons = clip = MouseUnseen;
         return 1;
     }
     x = in.mouse.x;

@@ -29,11 +29,22 @@ enum WindowEventType : std::int32_t {
     HWheelEvent = 14,
 };
 
+// The mouse buttons: the bits of readMouse's `buttons` and the code of a button event.
+enum MouseButton : int {
+    MouseLeft = 1,
+    MouseRight = 2,
+    MouseMiddle = 4,
+    MouseSideBack = 8,
+    MouseSideForward = 16,
+};
+// Every value readMouse gives while the window is inactive or the pointer outside.
+constexpr int MouseUnseen = -1;
+
 // Five signed 32-bit words, the type and four whose meaning the type gives:
 //   key events              code: the scan code      detail: the character code
 //   PointerMoveEvent        code, detail: the pointer's x, y in note pixels; dx, dy: its
 //                           movement in screen pixels
-//   button events           code: the button (1 left, 2 right, 4 middle, 8 and 16 the sides)
+//   button events           code: the button, a MouseButton
 //   WheelEvent, HWheelEvent code: the wheel's counter after the step
 // Words a type gives no meaning are 0.
 struct WindowEvent {
@@ -49,7 +60,8 @@ KeyString pollKey();
 // true when there was one.
 bool discardRepeatedKeys();
 bool isKeyHeld(int scanCode);
-// 0 and the mouse state while the window is active and the pointer inside; else 1 and all -1.
+// 0 and the mouse state while the window is active and the pointer inside; else 1 and all
+// MouseUnseen.
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip);
 // true and the oldest event moved out (or, without a record, only told); false when empty.
 bool nextEvent(WindowEvent* event);

@@ -36,7 +36,7 @@ struct MouseState {
     int x = 0, y = 0;            // note pixels of the last move, each as unsigned 16 bits
     int wheel = 0;               // 0 at every open
     int hwheel = 0;              // the horizontal wheel; kept across opens
-    int buttons = 0;             // 1 left, 2 right, 4 middle, 8 and 16 the side buttons
+    int buttons = 0;             // MouseButton bits of the buttons down
     bool inside = false;         // pointer in the client area at the last message
     bool tracked = false;        // the pointer's entry has been reported
     bool firstMove = true;       // set at every open: the next move only remembers

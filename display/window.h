@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <string>
 
+#include "records/note_facts.h"
+
 enum WindowFlags : int {
     NoFullScreenSwitch = 0x04,  // Alt+Enter never switches to full screen
     Frameless = 0x08,           // pop-up window: no caption, border or system menu
-    MaskShaped = 0x10,          // layered, pixels of 0xFF00FF cut out; implies the two above
+    MaskShaped = 0x10,          // layered, pixels of MaskColour cut out; implies the two above
     StayOnTop = 0x20,           // in the topmost band
 };
 
@@ -45,7 +47,7 @@ constexpr int Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, F10 = 0x
 }
 
 // The system's key state of a virtual key as the application thread sees it while the user
-// holds it: bit 0x8000 set while down. Used for vk::Shift and vk::Control.
+// holds it: KeyDownBit set while down. Used for vk::Shift and vk::Control.
 short keyState(int virtualKey);
 
 // The clipboard as text in code page 437. The platform carries it as Unicode text, so other

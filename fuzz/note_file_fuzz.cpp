@@ -68,8 +68,8 @@ std::string folder() {
     return path;
 }
 
-std::string noteFile() { return folder() + "/_vintu_.dat"; }
-std::string rescueFile() { return folder() + "/_vintu_.rescue.dat"; }
+std::string noteFile() { return folder() + "/" + DataFileName; }
+std::string rescueFile() { return folder() + "/" + RescueFileName; }
 
 // The system's data file, whose writes and flushes fail while told to.
 struct Faults {
@@ -129,9 +129,9 @@ int headerPage(const std::string& file) {
     if (std::size_t end = line.find('\n'); end != std::string::npos) line.resize(end);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const int page = recordNumbers(line, 3)[2];
-    const bool held = page >= 1 && (page - 1) % 15 == 0 &&
+    const bool onFile = page >= 1 && (page - 1) % 15 == 0 &&
                       Record * page < static_cast<long long>(file.size());
-    return held ? page : 1;
+    return onFile ? page : 1;
 }
 
 struct Walk {

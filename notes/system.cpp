@@ -3,7 +3,7 @@
 #include "display/window_rules.h"
 #include "notes/interruption.h"
 #include "os/os.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
 namespace {
@@ -25,7 +25,7 @@ bool noteHoldsFile(const std::string& dataPath, bool& known) {
 // The note's own rule, and where the environment names no folder, this system's.
 std::string defaultDataPath() {
     if (!noteDataFolder().empty()) return noteFilePath();
-    return withSystemSeparators(unnamedNoteFolder() + "\\_vintu_.dat");
+    return withSystemSeparators(unnamedNoteFolder() + "\\" + DataFileName);
 }
 
 // The note opens centred on the monitor under the pointer, at that monitor's scale; an import

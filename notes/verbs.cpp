@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char Prefix[] = "vintu-notes: ";
-constexpr char TempSuffix[] = ".new";
 constexpr char StandardStream[] = "-";   // as a file name: standard input or output
 // The last page the note reaches: page k's record is 15k - 14.
 constexpr long long LastPage = pageOfRecord(LastReachableRecord);
@@ -98,7 +97,7 @@ void checkHeader(const HeaderRead& h, Report& report) {
     if (h.bytes != recordBytes({h.winX, h.winY, h.pageRecord}))
         report("header: not as the note writes it; it reads as " + std::to_string(h.winX) + " " +
                std::to_string(h.winY) + " " + std::to_string(h.pageRecord));
-    if (!h.held)
+    if (!h.pageOnFile)
         report("header: record " + std::to_string(h.pageRecord) +
                " is not the start of a page in the file; the note shows page 1");
 }
@@ -116,7 +115,7 @@ void checkCursor(const std::string& where, const PageRead& page, Report& report)
 void checkPage(long long k, const PageRead& page, Report& report) {
     const std::string where = "page " + std::to_string(k);
     if (!page.whole())
-        report(where + ": the file ends after " + std::to_string(page.held) + " of its " +
+        report(where + ": the file ends after " + std::to_string(page.bytesOnFile) + " of its " +
                std::to_string(PageBytes) + " bytes");
     checkCursor(where, page, report);
     for (int line = 0; line < LinesPerPage; ++line) {
@@ -194,22 +193,17 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
     return 0;
 }
 
-std::string folderPart(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 bool namedAsNotesFile(const std::string& path) {
-    std::string name = path.substr(folderPart(path).size());
+    std::string name = path.substr(folderOfDataFile(path).size());
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name == "_vintu_.dat";
+    return name == DataFileName;
 }
 
 // What lies beside the file that the user should know of: a page an exit could not save, kept
 // in a rescue file until the next start adds it; a backup that starts no longer renew.
 void sayWhatLiesBeside(const std::string& dataPath, long long size, std::ostream& out) {
     std::error_code ec;
-    const std::string rescue = folderPart(dataPath) + RescueFileName;
+    const std::string rescue = rescuePathOf(dataPath);
     if (fs::exists(fsPath(rescue), ec))
         out << "rescue file: " << rescue << " holds a page that an exit could not save; the "
             << "note adds it as a new last page at its next start\n";

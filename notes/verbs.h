@@ -10,6 +10,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "records/note_facts.h"
+
 enum ExitCode : int {
     ExitDone = 0,        // done; for check: the file is sound
     ExitDamaged = 1,     // check: the file holds damaged records
@@ -57,7 +59,7 @@ int textWritten(bool read, const std::string& dataPath, Messages m, int done = E
 struct NoteSystem {
     // True when a running note holds the data file; `known` false when this system cannot tell.
     std::function<bool(const std::string& dataPath, bool& known)> noteHolds;
-    int centreX = 400, centreY = 256;   // where the window opens centred on the primary monitor
+    int centreX = CentreX, centreY = CentreY;   // where the window opens centred on the primary monitor
 };
 
 struct ImportOptions {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "records/note_facts.h"
+
 // ---- Files, opened, removed, renamed, sought and measured by UTF-8 paths (wide at the system
 // on Windows, so that any folder name serves).
 std::FILE* openFile(const std::string& path, const char* mode);
@@ -117,7 +119,7 @@ void catchInterruptions(bool (*askToStop)(), bool (*busy)());
 // ---- The primary display, as a program without a window sees it: its rectangle in desktop
 // pixels and its DPI. The stand-in's 1024 x 768 at 96 where no display can be asked.
 struct PrimaryDisplay {
-    int left = 0, top = 0, right = 1024, bottom = 768;
+    int left = 0, top = 0, right = StandInScreenWidth, bottom = StandInScreenHeight;
     int dpi = 96;
 };
 PrimaryDisplay primaryDisplay();

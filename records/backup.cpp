@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "records/file_access.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 #include "records/whole_file.h"
 
 namespace {
-
-constexpr char BackupTempSuffix[] = ".new";
 
 // Copies `size` bytes of `from` into the new copy; false when a read or a write fails or the
 // file ends early.
@@ -27,7 +26,7 @@ bool copyInto(std::FILE* from, long long size, WholeFile& to) {
 // that a kill cut short at an earlier start goes first, whatever this start keeps.
 bool backupNoteFile(const std::string& dataPath, BackupKind kind) {
     const std::string backup = kind == BackupKind::AtStart ? backupPathOf(dataPath) : importBackupPathOf(dataPath);
-    const std::string temp = backup + BackupTempSuffix;
+    const std::string temp = backup + TempSuffix;
     if (kind == BackupKind::AtStart) removeFile(temp);
     std::FILE* data = openFile(dataPath, "rb");
     if (!data) return false;

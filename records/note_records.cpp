@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "os/os.h"
+#include "records/note_facts.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string noteDataFolder() {
     return "";
 }
 
-std::string noteFilePath() { return withSystemSeparators(noteDataFolder() + "\\_vintu_.dat"); }
+std::string noteFilePath() { return withSystemSeparators(noteDataFolder() + "\\" + DataFileName); }
 
 std::string folderOfDataFile(const std::string& dataPath) { return folderOf(dataPath); }
 
@@ -88,7 +89,7 @@ long long recordOffset(long long record) { return record * RecordSize; }
 
 long long pageRecordOf(long long page) { return RecordsPerPage * page - (RecordsPerPage - 1); }
 
-bool heldPage(int pageRecord, long long size) {
+bool pageOnFile(int pageRecord, long long size) {
     return pageRecord >= 1 && (pageRecord - 1) % RecordsPerPage == 0 &&
            recordOffset(pageRecord) < size;
 }

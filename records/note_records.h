@@ -44,12 +44,9 @@ std::string noteDataFolder();
 // Unicode name); off Windows the backslashes become slashes, so that the file lies in that
 // folder.
 std::string noteFilePath();
-// A page that a note could not write at its end, kept as a one-page data file of this name
-// beside the data file (or in the user's temporary folder) until the next start adds it.
-constexpr char RescueFileName[] = "_vintu_.rescue.dat";
 // The folder that holds the data file, with its separator ("" for a bare name).
 std::string folderOfDataFile(const std::string& dataPath);
-// The rescue file beside the data file.
+// The rescue file (RescueFileName) beside the data file.
 std::string rescuePathOf(const std::string& dataPath);
 // The backup's path: the data file's folder with "_vintu_.bak".
 std::string backupPathOf(const std::string& dataPath);
@@ -72,7 +69,7 @@ long long pageRecordOf(long long page);
 constexpr long long pageOfRecord(long long pageRecord) { return (pageRecord - 1) / RecordsPerPage + 1; }
 // A header's page that a file of `size` bytes holds: one more than a multiple of 15, its
 // cursor record inside the file.
-bool heldPage(int pageRecord, long long size);
+bool pageOnFile(int pageRecord, long long size);
 // How many pages a file of `size` bytes shows: every page whose cursor record starts in it.
 long long pagesIn(long long size);
 

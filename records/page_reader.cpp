@@ -15,7 +15,7 @@ std::size_t readAt(std::FILE* f, long long offset, char* to, std::size_t count) 
 
 PageRead pageFromBytes(std::string_view bytes) {
     PageRead page;
-    page.held = static_cast<int>(std::min<std::size_t>(bytes.size(), PageBytes));
+    page.bytesOnFile = static_cast<int>(std::min<std::size_t>(bytes.size(), PageBytes));
     page.cursorBytes = bytes.substr(0, std::min<std::size_t>(bytes.size(), RecordSize));
     std::vector<int> n = recordNumbers(recordLineOf(page.cursorBytes), 2);
     page.readCol = n[0];
@@ -67,8 +67,8 @@ HeaderRead headerFromBytes(std::string_view bytes, long long size) {
     header.winX = n[0];
     header.winY = n[1];
     header.pageRecord = n[2];
-    header.held = heldPage(n[2], size);
-    header.shownRecord = header.held ? n[2] : 1;
+    header.pageOnFile = pageOnFile(n[2], size);
+    header.shownRecord = header.pageOnFile ? n[2] : 1;
     return header;
 }
 

@@ -8,11 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
-// The bytes a cell can never hold (the note never writes them into a line): printed, they would
-// beep or move the screen's cursor instead of showing, and shift the rest of the page.
-constexpr bool cellCannotHold(unsigned char c) { return c == 7 || c == 8 || c == 9 || c == 10 || c == 13; }
+// The bytes a cell can never hold: cellCannotHold (records/note_facts.h).
 
 // A page as the file holds it and as the note takes it.
 struct PageRead {
@@ -21,8 +20,8 @@ struct PageRead {
     int caretCol = PageFirstCol;    // the caret the note takes: those numbers on the page,
     int caretRow = PageFirstRow;    // else column 3 of row 2
     std::string lines;              // the 336 bytes of its lines as on file; 0 past the end
-    int held = 0;                   // how many of the page's 360 bytes the file holds
-    bool whole() const { return held == PageBytes; }
+    int bytesOnFile = 0;            // how many of the page's 360 bytes the file holds
+    bool whole() const { return bytesOnFile == PageBytes; }
 };
 
 // A page from its bytes in the file: at most 360, fewer where the file ends. `cursorBytes`
@@ -42,8 +41,8 @@ std::string savedPage(const PageRead& page);
 struct HeaderRead {
     std::string bytes;                    // the header's bytes in the file (at most 24)
     int winX = 0, winY = 0, pageRecord = 0;   // as read
-    bool held = false;                    // the file holds the page that pageRecord names
-    int shownRecord = 1;                  // the page the note shows: pageRecord where held, else 1
+    bool pageOnFile = false;              // the file holds the page that pageRecord names
+    int shownRecord = 1;                  // the page the note shows: pageRecord where on file, else 1
 };
 HeaderRead readHeaderRecord(std::FILE* f, long long size);
 // The header from the first bytes of a file of `size` bytes (at most 24 of them are read).

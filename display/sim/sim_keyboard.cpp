@@ -166,11 +166,11 @@ bool findKey(const std::string& name, FoundKey& found) {
     return false;
 }
 
-bool held(int virtualKey) { return (keyState(virtualKey) & 0x8000) != 0; }
+bool isDown(int virtualKey) { return (keyState(virtualKey) & KeyDownBit) != 0; }
 
 // The character the key types under the held modifiers, as ToAscii of a US keyboard gives it.
 int typedCharacter(const UsKey& key) {
-    bool shift = held(vk::Shift), ctrl = held(vk::Control), alt = held(vk::Menu);
+    bool shift = isDown(vk::Shift), ctrl = isDown(vk::Control), alt = isDown(vk::Menu);
     if (ctrl && alt) return 0;
     if (ctrl) return shift ? key.ctrlShift : key.ctrl;
     return shift ? key.shifted : key.plain;
@@ -184,7 +184,7 @@ int unshiftedCharacter(const UsKey& key) {
 void refreshHeld() {
     if (!displayState().input.active) return;
     std::array<std::uint8_t, 256> keyboard{};
-    for (int k = 0; k < 256; ++k) keyboard[k] = held(k) ? 0x80 : 0;
+    for (int k = 0; k < 256; ++k) keyboard[k] = isDown(k) ? 0x80 : 0;
     setHeldKeys(keyboard);
 }
 
@@ -214,7 +214,7 @@ bool startMessage() {
 // with the system's key state changed first, as the real keyboard does.
 void sendKey(const UsKey& key, bool down) {
     startMessage();
-    bool wasDown = held(key.virtualKey);
+    bool wasDown = isDown(key.virtualKey);
     sim::holdVirtualKey(key.virtualKey, down);
     refreshHeld();
     KeyMessage m{.virtualKey = key.virtualKey,
@@ -222,9 +222,9 @@ void sendKey(const UsKey& key, bool down) {
                  .extended = key.extended,
                  .keyUp = !down,
                  .wasDown = wasDown,
-                 .shift = held(vk::Shift),
-                 .ctrl = held(vk::Control),
-                 .alt = held(vk::Menu),
+                 .shift = isDown(vk::Shift),
+                 .ctrl = isDown(vk::Control),
+                 .alt = isDown(vk::Menu),
                  .character = typedCharacter(key),
                  .unshiftedCharacter = unshiftedCharacter(key),
                  .noFullScreenSwitch = (sim::windowFlags() & NoFullScreenSwitch) != 0};
@@ -239,7 +239,7 @@ void sendKey(const UsKey& key, bool down) {
 struct ModifierPress {
     ModifierPress(bool wanted, const char* name) {
         FoundKey found{};
-        if (!wanted || !findKey(name, found) || held(found.key.virtualKey)) return;
+        if (!wanted || !findKey(name, found) || isDown(found.key.virtualKey)) return;
         key = found.key;
         pressed = true;
         sendKey(key, true);
@@ -301,7 +301,7 @@ bool pressKey(const std::string& name, bool shift, bool ctrl) {
     if (!findKey(name, found)) return false;
     ModifierPress shiftPress(shift || found.impliesShift, "Shift_L");
     ModifierPress ctrlPress(ctrl, "Control_L");
-    bool wasHeld = held(found.key.virtualKey);
+    bool wasHeld = isDown(found.key.virtualKey);
     sendKey(found.key, true);
     if (!wasHeld) sendKey(found.key, false);
     return true;

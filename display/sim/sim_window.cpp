@@ -23,7 +23,7 @@ struct SimState {
     int opens = 0;                        // openWindow calls that made a window
     int x = 0, y = 0;                     // the window's top-left corner, desktop pixels
     int scale = 1;                        // screen pixels per note pixel of the open window
-    std::vector<sim::Rect> monitors{{0, 0, 1024, 768}};   // never empty
+    std::vector<sim::Rect> monitors{{0, 0, StandInScreenWidth, StandInScreenHeight}};   // never empty
     std::vector<int> dpis{BaseDpi};       // one for each monitor
     int pointerX = 512, pointerY = 384;   // desktop pixels
     std::string clipboard;                // UTF-8, as other programs see it
@@ -201,7 +201,7 @@ bool anyMonitorShows(int x, int y, int width, int height) {
 }
 
 short keyState(int virtualKey) {
-    return simState().keyDown[virtualKey & 0xFF] ? static_cast<short>(0x8000) : 0;
+    return simState().keyDown[virtualKey & 0xFF] ? static_cast<short>(KeyDownBit) : 0;
 }
 
 // The clipboard goes through the real window's conversions of its Unicode text; the

@@ -9,7 +9,7 @@
 #include "display/win32/access.h"
 #include "display/win32/access_com.h"
 #include "display/win32/win32_window.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
 const PageArea NotePage{PageFirstCol, PageFirstRow, LineLength, LinesPerPage, CellWidth, CellHeight};

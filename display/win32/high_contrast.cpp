@@ -4,7 +4,7 @@
 #include "display/display_state.h"
 #include "display/win32/access.h"
 #include "display/win32/win32_window.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 
 namespace {
 

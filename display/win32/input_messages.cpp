@@ -49,7 +49,7 @@ bool noFullScreenSwitch(HWND window) {
     return w && (w->flags & NoFullScreenSwitch) != 0;
 }
 
-int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? 8 : 16; }
+int sideButton(WPARAM wParam) { return HIWORD(wParam) == XBUTTON1 ? MouseSideBack : MouseSideForward; }
 
 }  // namespace
 

@@ -18,5 +18,5 @@ void forgetKeyboardState() { std::memset(keptState, 0, sizeof keptState); }
 
 short keyState(int virtualKey) {
     ScreenLockGuard lock;
-    return (keptState[virtualKey & 0xFF] & 0x80) ? static_cast<short>(0x8000) : 0;
+    return (keptState[virtualKey & 0xFF] & 0x80) ? static_cast<short>(KeyDownBit) : 0;
 }

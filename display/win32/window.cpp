@@ -30,7 +30,7 @@ namespace {
 
 constexpr char ClassName[] = "vintu";
 constexpr DWORD LookAgainMs = 10;
-constexpr COLORREF MaskColour = RGB(0xFF, 0x00, 0xFF);
+constexpr COLORREF MaskKey = RGB((MaskColour >> 16) & 0xFF, (MaskColour >> 8) & 0xFF, MaskColour & 0xFF);
 constexpr std::uint32_t ShownBits = 0x00FFFFFF;   // the colour key compares these bits only
 
 struct WindowLayer {
@@ -190,7 +190,7 @@ bool makeWindow(WindowInstance& w) {
         SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     SetForegroundWindow(window);
-    if (shaped) setColourKey(window, MaskColour);
+    if (shaped) setColourKey(window, MaskKey);
     markNoteWindow(window);
     notePlace(w);
     return true;

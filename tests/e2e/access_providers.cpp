@@ -16,7 +16,7 @@
 #include "display/win32/access_com.h"
 #include "display/win32/automation_patterns.h"
 #include "display/window.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "os/win32/wide.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "top_down_bitmap.h"
 
 namespace {

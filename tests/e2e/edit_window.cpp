@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "records/note_look.h"
+#include "records/note_facts.h"
 
 namespace {
 

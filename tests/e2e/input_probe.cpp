@@ -55,8 +55,8 @@ std::string eventLine(const WindowEvent& e) {
 }
 
 std::string keyStateLine(const char* name, int virtualKey) {
-    bool served = (keyState(virtualKey) & 0x8000) != 0;
-    bool own = (GetKeyState(virtualKey) & 0x8000) != 0;
+    bool served = (keyState(virtualKey) & KeyDownBit) != 0;
+    bool own = (GetKeyState(virtualKey) & KeyDownBit) != 0;
     char text[32];
     std::snprintf(text, sizeof text, "%s %d %d", name, served ? 1 : 0, own ? 1 : 0);
     return text;

@@ -22,7 +22,7 @@
 #include <cstring>
 #include <thread>
 
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
 namespace {

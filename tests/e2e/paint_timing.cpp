@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "top_down_bitmap.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "display/cell_screen.h"
 #include "display/input.h"
 #include "display/window.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #ifndef _WIN32
 #include "display/sim/sim.h"
 #endif

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/window.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "tests/script/script.h"
 
 namespace script {
@@ -23,7 +23,7 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::string& path() const { return path_; }
-    std::string noteFile() const { return path_ + "/_vintu_.dat"; }
+    std::string noteFile() const { return path_ + "/" + DataFileName; }
 
 private:
     std::string path_;
@@ -65,10 +65,7 @@ Place windowSize();
 Place headerPlaceIn(const std::string& noteFile);
 void setHeaderPlaceIn(const std::string& noteFile, const std::string& text);
 
-// The top-left corner of the note's window centred on the stand-in's one 1024 x 768 monitor:
-// where every open on a fresh stand-in puts it.
-constexpr int CentreX = (1024 - WindowWidth) / 2;   // 400
-constexpr int CentreY = (768 - WindowHeight) / 2;   // 256
+// Where every open on a fresh stand-in puts the note's window (records/note_facts.h).
 constexpr Place Centre{CentreX, CentreY};
 
 // The note's window on the stand-in as it is: its own size, 32 bits deep, MaskShaped unless

@@ -193,7 +193,7 @@ protected:
 
     // Runs the note for `passes` passes with the input, then holds Esc; the ends of those passes.
     std::string run(int passes, const std::vector<Input>& inputs) {
-        writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, {"abc"}));
+        writeFileBytes(dir.noteFile(), recordLine({CentreX, CentreY, 1}) + pageBytes(3, 2, {"abc"}));
         sim::reset();
         setenv("appdata", dir.path().c_str(), 1);
         std::string ends;

@@ -15,7 +15,7 @@ using namespace script;
 
 namespace {
 
-constexpr int OpenX = 400, OpenY = 256;
+constexpr int OpenX = CentreX, OpenY = CentreY;
 
 std::string backupOf(const TempFolder& dir) { return dir.path() + "/_vintu_.bak"; }
 
@@ -33,7 +33,7 @@ TEST(Backup, AStartKeepsTheFileAsItWasBeforeItsFirstWrite) {
     playIn(dir, steps({"text x", "Next"}));
     ASSERT_NE(fileBytes(dir.noteFile()), before);
     EXPECT_EQ(fileBytes(backupOf(dir)), before);
-    EXPECT_FALSE(fileExists(backupOf(dir) + ".new"));
+    EXPECT_FALSE(fileExists(backupOf(dir) + TempSuffix));
 }
 
 // Guards against a backup at every opening of the window: F3 reopens it within the process, and
@@ -62,11 +62,11 @@ TEST_P(NothingToKeep, LeavesTheOlderBackup) {
     TempFolder dir;
     if (c.dataFile) writeFileBytes(dir.noteFile(), c.bytes);
     writeFileBytes(backupOf(dir), "older");
-    writeFileBytes(backupOf(dir) + ".new", "cut short by a kill");
+    writeFileBytes(backupOf(dir) + TempSuffix, "cut short by a kill");
     playIn(dir, {});
     EXPECT_EQ(fileBytes(backupOf(dir)), "older") << c.what;
     EXPECT_TRUE(fileExists(dir.noteFile())) << c.what;
-    EXPECT_FALSE(fileExists(backupOf(dir) + ".new")) << c.what;
+    EXPECT_FALSE(fileExists(backupOf(dir) + TempSuffix)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +79,7 @@ TEST(Backup, AMissingFileMakesNoBackup) {
     TempFolder dir;
     EXPECT_FALSE(backupNoteFile(dir.noteFile(), BackupKind::AtStart));
     EXPECT_FALSE(fileExists(backupOf(dir)));
-    EXPECT_FALSE(fileExists(backupOf(dir) + ".new"));
+    EXPECT_FALSE(fileExists(backupOf(dir) + TempSuffix));
 }
 
 // A file past 64 MiB would hold the start up by seconds: its older backup stays. An import

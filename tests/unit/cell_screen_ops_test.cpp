@@ -76,14 +76,14 @@ TEST(StandInWindow, CentredOnTheMonitorNearestThePointer) {
         int pointerX, pointerY;
         int x, y;   // where the 224 x 256 window opens
     } cases[] = {
-        {512, 384, script::CentreX, script::CentreY},          // on the left monitor
-        {1500, 100, 1024 + script::CentreX, script::CentreY},  // on the right one
-        {1023, 767, script::CentreX, script::CentreY},  // the left monitor's last pixel
-        {1024, 0, 1024 + script::CentreX, script::CentreY},  // the right monitor's first
-        {3000, 384, 1024 + script::CentreX, script::CentreY},  // right of both
-        {-50, 900, script::CentreX, script::CentreY},   // left of and below both
-        {1030, -5000, 1024 + script::CentreX, script::CentreY},  // far above, nearer the right one
-        {1020, 1000, script::CentreX, script::CentreY},  // below, nearer the left one
+        {512, 384, CentreX, CentreY},          // on the left monitor
+        {1500, 100, 1024 + CentreX, CentreY},  // on the right one
+        {1023, 767, CentreX, CentreY},  // the left monitor's last pixel
+        {1024, 0, 1024 + CentreX, CentreY},  // the right monitor's first
+        {3000, 384, 1024 + CentreX, CentreY},  // right of both
+        {-50, 900, CentreX, CentreY},   // left of and below both
+        {1030, -5000, 1024 + CentreX, CentreY},  // far above, nearer the right one
+        {1020, 1000, CentreX, CentreY},  // below, nearer the left one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointerX) + "," + std::to_string(c.pointerY));

@@ -11,7 +11,7 @@ namespace {
 
 constexpr Colour Ink = 0x220099;     // the note's writing colour
 constexpr Colour Paper = 0xDDDD88;   // the note's paper colour
-constexpr int Cols = 28, Rows = 16, CellHeight = 16;
+constexpr int Cols = 28, Rows = 16;
 
 // A 28 x 16 screen of the note's window, cleared to blanks in ink on paper.
 struct Page {

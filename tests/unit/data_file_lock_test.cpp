@@ -46,7 +46,7 @@ class DataFileLockTest : public testing::Test {
 protected:
     void SetUp() override { writeFileBytes(path, std::string(24, ' ')); }
     TempFolder dir;
-    std::string path = dir.path() + "/_vintu_.dat";
+    std::string path = dir.path() + "/" + DataFileName;
 };
 
 TEST_F(DataFileLockTest, IsTakenByOneHolderAtATime) {

@@ -18,7 +18,7 @@ using namespace script;
 namespace {
 
 // The stand-in's window opens centred on its 1024 x 768 monitor.
-constexpr int OpenX = 400, OpenY = 256;
+constexpr int OpenX = CentreX, OpenY = CentreY;
 
 const std::string HelpText =   // the 14 help lines without their two leading blanks
     "Vintu v1.06 Notitieblok."

@@ -170,7 +170,7 @@ TEST_F(SafeNote, AFileThatCannotBeOpenedAtTheStartIsWaitedForAndNeverSetUp) {
     const std::string file = header() + pageBytes(4, 2, {"held elsewhere"});
     const std::string real = dir.path() + "/real.dat";
     writeFileBytes(real, file);
-    std::filesystem::create_symlink("_vintu_.dat", dir.noteFile());   // a loop: opens fail
+    std::filesystem::create_symlink(DataFileName, dir.noteFile());   // a loop: opens fail
     long long firstPassAt = -1;
     std::vector<bool> marked;
     std::string row2;
@@ -195,7 +195,7 @@ TEST_F(SafeNote, TypingWhileTheFileIsHeldAtTheStartGoesToANewLastPage) {
     const std::string file = header() + pageBytes(4, 2, {"held elsewhere"});
     const std::string real = dir.path() + "/real.dat";
     writeFileBytes(real, file);
-    std::filesystem::create_symlink("_vintu_.dat", dir.noteFile());
+    std::filesystem::create_symlink(DataFileName, dir.noteFile());
     run(steps({"text Q", "idle 10"}), {.afterPass = [&](int pass) {
         if (pass == 5) std::filesystem::rename(real, dir.noteFile());
     }});

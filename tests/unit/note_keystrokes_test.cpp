@@ -16,7 +16,7 @@ using namespace script;
 
 namespace {
 
-constexpr int OpenX = 400, OpenY = 256;   // where the stand-in's window opens
+constexpr int OpenX = CentreX, OpenY = CentreY;   // where the stand-in's window opens
 constexpr long long PageSize = 360;
 
 std::string header(int pageRecord) { return recordLine({OpenX, OpenY, pageRecord}); }

@@ -42,7 +42,7 @@ TEST_P(NotesInterrupted, DuringAnExportLeavesNoPartOfItsFile) {
     // A large sparse file: its export writes for seconds, and its temporary copy shows at once.
     writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}));
     fs::resize_file(dir.noteFile(), 1LL << 30);
-    const std::string out = dir.path() + "/out.txt", temp = out + ".new";
+    const std::string out = dir.path() + "/out.txt", temp = out + TempSuffix;
     const pid_t pid = startNotes(dir.path(), {"export", "_vintu_.dat", "-o", "out.txt"});
     int status = 0;
     bool before = false;

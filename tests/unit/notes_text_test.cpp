@@ -17,7 +17,7 @@ using namespace script;
 
 namespace {
 
-constexpr int OpenX = 400, OpenY = 256;
+constexpr int OpenX = CentreX, OpenY = CentreY;
 const std::string HelpLines =   // page 1 of a new file: the help text
     "Vintu v1.06 Notitieblok.Ga met Page Down/Up naarde volgende/vorige blad-zijde. Home is de "
     "telleraan/uit. Ook selecteren,kopi\x89ren en plakken kan.Heb je XP of een ClassicShell "

@@ -14,7 +14,7 @@
 #include "display/page_access.h"
 #include "records/utf8.h"
 #include "display/sim/sim.h"
-#include "records/note_look.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 #include "display/window.h"
 #include "tests/script/fixture.h"

@@ -110,9 +110,9 @@ const RestoreCase restoreCases[] = {
     {"OnlyTheOtherCornerStaysCentred", primary, -200, -240, 400, 256},
     {"ThinStripOnEachOfTwoMonitorsStaysCentred", twoSideBySide, 912, 738, 400, 256},
     {"OnTheSecondMonitor", twoSideBySide, 1500, 300, 1500, 300},
-    {"MonitorGoneStaysCentred", primary, 1500, 300, script::CentreX, script::CentreY},
-    {"JustPastTheLeftEdge", primary, -224, 100, script::CentreX, script::CentreY},
-    {"JustBelowTheBottom", primary, 10, 768, script::CentreX, script::CentreY},
+    {"MonitorGoneStaysCentred", primary, 1500, 300, CentreX, CentreY},
+    {"JustPastTheLeftEdge", primary, -224, 100, CentreX, CentreY},
+    {"JustBelowTheBottom", primary, 10, 768, CentreX, CentreY},
 };
 
 class RestorePlace : public ::testing::TestWithParam<RestoreCase> {};
