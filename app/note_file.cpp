@@ -88,7 +88,8 @@ void adoptLateFile(AppState& s) {
         drawCaret(s);
         return;
     }
-    s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(pagesIn(store(s).size()) + 1)));
+    const long long pages = pagesIn(store(s).fileByteCount());
+    s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(pages + 1)));
 }
 
 // The pages that an exit could not write, for the rescue file: blank pages that the file never
@@ -137,7 +138,7 @@ void openNoteFile(AppState& s) {
 // A header is missing only when the file holds no complete first record; a damaged one is
 // read as far as it reads, and a page it names that the file does not hold becomes page 1.
 bool readHeader(AppState& s) {
-    if (store(s).size() < RecordSize) return false;
+    if (store(s).fileByteCount() < RecordSize) return false;
     const HeaderRead header = store(s).header();
     s.winX = header.winX;
     s.winY = header.winY;
@@ -229,7 +230,7 @@ void pageDown(AppState& s) {
         s.pageRecord = next;
         return loadPage(s);
     }
-    if (!store(s).waiting() && store(s).size() <= recordOffset(s.pageRecord)) return;
+    if (!store(s).waiting() && store(s).fileByteCount() <= recordOffset(s.pageRecord)) return;
     s.pageRecord = next;
     StoredPage added{s.pageRecord, PageFirstCol, PageFirstRow, {}};
     added.text.fill(' ');

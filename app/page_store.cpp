@@ -70,7 +70,7 @@ void PageStore::close() {
     state_ = State::Closed;
 }
 
-long long PageStore::size() { return file_.size(); }
+long long PageStore::fileByteCount() { return file_.size(); }
 
 HeaderRead PageStore::header() { return headerFromBytes(file_.read(0, RecordSize), file_.size()); }
 

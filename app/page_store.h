@@ -65,7 +65,7 @@ public:
     // Flushes what was written; pending pages stay as they are (the caller rescues them).
     void close();
 
-    long long size();
+    long long fileByteCount();   // the file's length in bytes
     HeaderRead header();
     // The page at `record` as the note shows it: a pending page's own text, else the file's at
     // the path (opened anew first where the path names another file).

@@ -205,9 +205,24 @@ stacking() {  # the note's windows and whether the first is topmost, "COUNT TOPM
     window_info "$VINTU_CLASS" && echo "$WIN_COUNT $WIN_TOPMOST"
 }
 
+# A `wine reg` started while the previous case's programs are still ending can fail without
+# writing anything: the value is read back, and written again until it reads as asked (3 tries).
 write_dpi() {  # DPI: every program started from now on reads it
-    timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" \
-        /f >/dev/null 2>&1
+    local try
+    for try in 1 2 3; do
+        timeout 30 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" \
+            /f >/dev/null 2>>"${E2E_CASE_DIR:-/tmp}/reg.err"
+        [ "$(read_dpi)" = "$1" ] && return 0
+    done
+    cat "${E2E_CASE_DIR:-/tmp}/reg.err" >&2
+    return 1
+}
+
+read_dpi() {  # the LogPixels value as a decimal number
+    local hex
+    hex=$(timeout 30 wine reg query 'HKCU\Control Panel\Desktop' /v LogPixels 2>/dev/null |
+        tr -d '\r' | sed -n 's/.*REG_DWORD[[:space:]]*0x\([0-9a-fA-F]*\).*/\1/p')
+    [ -n "$hex" ] && echo $((16#$hex))
 }
 
 focus_window() {  # WID: activates the window and confirms it has the focus
