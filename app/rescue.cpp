@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr char RescueTempSuffix[] = ".new";
-
 std::vector<std::string> rescuePaths(const std::string& dataPath) {
     std::vector<std::string> paths{rescuePathOf(dataPath)};
     const std::string temp = temporaryFolder();
@@ -34,7 +32,7 @@ bool holdsPage(const std::string& bytes, const std::string& page) {
 }
 
 bool writeWholeCopy(const std::string& path, const std::string& bytes) {
-    WholeFile copy(path, path + RescueTempSuffix);
+    WholeFile copy(path, path + TempSuffix);
     return copy.opened() && copy.write(bytes) && copy.keep(true);
 }
 
@@ -58,7 +56,7 @@ bool writeRescue(const std::string& dataPath, const std::vector<PageText>& pages
 // already (an earlier start added it, then could not remove the rescue file) is not added again.
 void adoptRescues(const std::string& dataPath, PageStore& store, long long now) {
     for (const std::string& path : rescuePaths(dataPath)) {
-        removeFile(path + RescueTempSuffix);
+        removeFile(path + TempSuffix);
         const std::string bytes = bytesOf(path);
         if (bytes.size() < RecordSize + PageBytes) continue;
         bool added = true;

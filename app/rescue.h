@@ -1,5 +1,5 @@
 // The rescue file: pages that an exit could not write into the data file, kept as a data file
-// of their own ("_vintu_.rescue.dat", records/note_records.h) beside it, or in the user's
+// of their own (RescueFileName, records/note_facts.h) beside it, or in the user's
 // temporary folder where that folder takes no file, until the next start adds them.
 #pragma once
 
