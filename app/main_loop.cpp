@@ -77,6 +77,7 @@ void handleKey(AppState& s) {
     else typeKey(s);
     redrawPage(s);
     drawCaret(s);
+    caretToCursor(s);
     collectMarks(s);
     drainKeys();
 }
@@ -147,6 +148,7 @@ void openNoteWindow(AppState& s, int flags) {
     showStartPage(s);
     restorePlace(s);
     drawCaret(s);
+    caretToCursor(s);
     s.dragging = false;
 }
 

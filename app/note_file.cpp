@@ -86,6 +86,7 @@ void adoptLateFile(AppState& s) {
         showStartPage(s);
         s.winX = x, s.winY = y;
         drawCaret(s);
+        caretToCursor(s);
         return;
     }
     s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(pagesIn(store(s).size()) + 1)));
