@@ -75,6 +75,7 @@ void handleKey(AppState& s) {
     else typeKey(s);
     redrawPage(s);
     drawCaret(s);
+    caretToCursor(s);
     collectMarks(s);
     drainKeys();
 }
@@ -145,6 +146,7 @@ void openNoteWindow(AppState& s, int flags) {
     showStartPage(s);
     restorePlace(s);
     drawCaret(s);
+    caretToCursor(s);
     s.dragging = false;
 }
 

@@ -86,6 +86,7 @@ void adoptLateFile(AppState& s) {
         showStartPage(s);
         s.winX = x, s.winY = y;
         drawCaret(s);
+        caretToCursor(s);
         return;
     }
     const long long pages = pagesIn(store(s).fileByteCount());

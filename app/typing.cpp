@@ -92,14 +92,19 @@ void undoOne(AppState& s) {
     s.UndoBuffer.pop_back();
 }
 
-// Reprints the cell under the text cursor in swapped colours and takes the caret back from
-// the text cursor, so the caret always ends on the cell that shows it.
-void drawCaret(AppState& s) {
+// Reprints the caret's cell in swapped colours; the text cursor ends where that print left it.
+void drawCaret(const AppState& s) {
     locateCaret(s);
     setColour(PaperColour, TextColour);
     printText(std::string(1, static_cast<char>(cellChar(cursorCol(), cursorRow()))));
+    setColour(TextColour, PaperColour);
+}
+
+// The caret takes the cell left of the text cursor, so that after drawCaret it rests on the
+// cell that shows it (a print that wrapped or stopped at the screen's end moved it); the
+// system's caret follows.
+void caretToCursor(AppState& s) {
     s.caretCol = cursorCol() - 1;
     s.caretRow = cursorRow();
-    setColour(TextColour, PaperColour);
     showCaretCell(s.caretCol, s.caretRow, static_cast<int>(pageOfRecord(s.pageRecord)));
 }

@@ -11,4 +11,6 @@ void caretUp(AppState& s);
 void caretDown(AppState& s);
 void recordUndo(AppState& s);
 void undoOne(AppState& s);
-void drawCaret(AppState& s);
+void drawCaret(const AppState& s);   // the caret's cell in swapped colours
+// After drawCaret: the caret moves to the cell that shows it, the system's caret with it.
+void caretToCursor(AppState& s);

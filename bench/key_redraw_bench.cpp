@@ -60,6 +60,7 @@ void openAndPaint(AppState& s, std::string& file) {
     s.file.store->open();
     showStartPage(s);
     drawCaret(s);
+    caretToCursor(s);
 }
 
 void MemcpyOfTheRedrawnRows(benchmark::State& state) {
@@ -86,6 +87,7 @@ void KeyRedraw(benchmark::State& state) {
     for (auto _ : state) {
         redrawPage(s);
         drawCaret(s);
+        caretToCursor(s);
         collectMarks(s);
         benchmark::DoNotOptimize(sim::screen()->pixels());
     }

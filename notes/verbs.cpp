@@ -182,10 +182,11 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
     errno = 0;
     if (File writable(openFile(dataPath, "r+b")); !writable.f)
         return failWith(m, ExitFileError, "cannot write " + dataPath + ": " + reason());
-    if (fileSize(old.f) < RecordSize || !seekTo(old.f, 0)) return 0;   // nothing worth keeping
-    std::vector<int> n = recordNumbers(readRecordLine(old.f), 2);
-    winX = n[0];
-    winY = n[1];
+    const long long size = fileSize(old.f);
+    if (size < RecordSize) return 0;   // nothing worth keeping
+    const HeaderRead header = readHeaderRecord(old.f, size);
+    winX = header.winX;
+    winY = header.winY;
     WritingFile writing;
     if (!backupNoteFile(dataPath, BackupKind::BeforeImport))
         return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +

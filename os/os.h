@@ -25,7 +25,7 @@ bool replaceFile(const std::string& from, const std::string& to, bool writeThrou
 // Positions are 64-bit on every system. False when there is no file or the place cannot be
 // reached; nothing may be written then.
 bool seekTo(std::FILE* f, long long offset);
-long long fileSize(std::FILE* f);   // 0 without a file; the position is left at the end
+long long fileSize(std::FILE* f);   // 0 without a file; the position stays where it was
 
 // Which file a handle or a path is: its volume and its number there (file index or inode).
 struct FileIdentity {

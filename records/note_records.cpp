@@ -100,16 +100,6 @@ long long pagesIn(long long size) {
 
 // A record without a line end ends with its 24th byte, so that no file costs more to read than
 // its records.
-std::string readRecordLine(std::FILE* f) {
-    char bytes[RecordSize];
-    const std::size_t n = f ? std::fread(bytes, 1, sizeof bytes, f) : 0;
-    const std::string_view line = recordLineOf(std::string_view(bytes, n));
-    // The position ends after the line end, where a reading byte by byte would leave it.
-    const std::size_t used = std::min(n, line.size() + (line.size() < n && bytes[line.size()] == '\r') + 1);
-    if (used < n) std::fseek(f, static_cast<long>(used) - static_cast<long>(n), SEEK_CUR);
-    return std::string(line);
-}
-
 std::string_view recordLineOf(std::string_view record) {
     record = record.substr(0, std::min<std::size_t>(record.size(), RecordSize));
     const std::size_t lf = record.find('\n');

@@ -73,10 +73,8 @@ bool pageOnFile(int pageRecord, long long size);
 // How many pages a file of `size` bytes shows: every page whose cursor record starts in it.
 long long pagesIn(long long size);
 
-// The record from the current position up to its LF, without the LF and a CR before it, and
-// at most its 24 bytes.
-std::string readRecordLine(std::FILE* f);
-// The same line of a record's bytes in memory (the one reading of a record's line end).
+// A record's line: its bytes up to its LF, without the LF and a CR before it, and at most its
+// 24 bytes (the one reading of a record's line end).
 std::string_view recordLineOf(std::string_view record);
 
 // The 360 bytes of a page: its cursor record, then its lines (336 bytes).

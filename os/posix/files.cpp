@@ -21,8 +21,11 @@ bool seekTo(std::FILE* f, long long offset) {
 }
 
 long long fileSize(std::FILE* f) {
-    if (!f || fseeko(f, 0, SEEK_END) != 0) return 0;
-    return std::max(0LL, static_cast<long long>(ftello(f)));
+    const off_t at = f ? ftello(f) : -1;
+    if (at < 0 || fseeko(f, 0, SEEK_END) != 0) return 0;
+    const off_t end = ftello(f);
+    fseeko(f, at, SEEK_SET);
+    return std::max(0LL, static_cast<long long>(end));
 }
 
 namespace {

@@ -28,8 +28,11 @@ bool seekTo(std::FILE* f, long long offset) {
 }
 
 long long fileSize(std::FILE* f) {
-    if (!f || _fseeki64(f, 0, SEEK_END) != 0) return 0;
-    return std::max(0LL, static_cast<long long>(_ftelli64(f)));
+    const long long at = f ? _ftelli64(f) : -1;
+    if (at < 0 || _fseeki64(f, 0, SEEK_END) != 0) return 0;
+    const long long end = _ftelli64(f);
+    _fseeki64(f, at, SEEK_SET);
+    return std::max(0LL, end);
 }
 
 namespace {

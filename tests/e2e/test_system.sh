@@ -133,19 +133,50 @@ test_the_screen_saver_setting_stays_while_the_note_runs() {
 # A flood of posted messages once stopped the note answering: the window thread emptied the
 # whole queue with the screen lock held, so 10,000 posted key-downs left it taking no input for
 # about 10 s (typed keys lost, Esc ignored). Now it takes the user's input first and the rest a
-# batch at a time: keys typed during the flood are typed, and Esc ends the note.
+# batch at a time: keys typed during the flood are typed, Esc ends the note, and the key ring's
+# bound keeps the note's memory flat. The case says how long each key and Esc took (a figure
+# for the log, not a bound: the machine may be busy).
 test_a_flood_of_posted_keys_leaves_typing_and_esc_working() {
-    local kind data
+    local kind data before after key took=() esc
     for kind in keydown char; do
         data=$(appdata_dir "data-$kind")
         write_blank_note "$data"
         start_note "$data"
+        before=$(note_memory_kb) || fail "no memory figures of the note"
         timeout 60 wine "$OUTSIDER" flood "$VINTU_CLASS" 10000 "$kind" \
             >"$E2E_CASE_DIR/flood.out" 2>&1 || fail "could not post: $(cat "$E2E_CASE_DIR/flood.out")"
-        timeout 10 xdotool type --delay 60 abc
+        took=()
+        for key in a b c; do
+            took+=("$(ms_until 2000 typed_last "$data/_vintu_.dat" "$key" -- timeout 5 xdotool key "$key")")
+            sleep 0.04
+        done
         expect_soon 2 abc "keys typed during the flood of $kind" page_text "$data/_vintu_.dat" 1 3
-        press_escape
+        after=$(note_memory_kb) || fail "no memory figures of the note after the keys"
+        esc=$(ms_until 2000 program_ended -- hold_key Escape 100)
         wait_exit 2 || fail "still running 2 s after Esc during the flood of $kind"
         expect_eq "$E2E_EXIT" 0 "exit code after the flood of $kind"
+        echo "flood of $kind: keys a b c in the file after ${took[*]} ms; Esc's press (held 100 ms) to the end $esc ms; memory (peak, now) $before -> $after kB"
+        # Flat: the flood leaves the note within 4 MiB of what it used before.
+        [ "${after#* }" -le $((${before#* } + 4096)) ] || fail "memory grew from $before to $after kB"
     done
+}
+
+typed_last() {  # FILE KEY: the text typed so far on page 1 (its first three cells) ends with KEY
+    [[ $(page_text "$1" 1 3 | tr -d ' ') == *"$2" ]]
+}
+
+ms_until() {  # LIMIT_MS CHECK... -- ACTION...: runs ACTION, then prints how many ms passed from
+              # its start until CHECK succeeded (polled every 5 ms), or LIMIT_MS when it never did
+    local check=() start now
+    while [ "$1" != -- ]; do check+=("$1"); shift; done
+    shift
+    start=${EPOCHREALTIME/[.,]/}
+    "$@" >/dev/null 2>&1
+    while ! "${check[@]:1}"; do
+        now=${EPOCHREALTIME/[.,]/}
+        [ $(((now - start) / 1000)) -ge "${check[0]}" ] && { echo "${check[0]}"; return; }
+        sleep 0.005
+    done
+    now=${EPOCHREALTIME/[.,]/}
+    echo $(((now - start) / 1000))
 }

@@ -173,6 +173,7 @@ protected:
         s.caretCol = 3;
         s.caretRow = 2;
         drawCaret(s);
+        caretToCursor(s);
     }
     void press(const std::string& key, bool shift, bool ctrl, int times = 1) {
         for (int i = 0; i < times; ++i) {
@@ -202,6 +203,31 @@ TEST_F(NoteKeys, ShiftMarksThenCtrlMarksAreRangesAndTheCaretAnEmptyOne) {
     EXPECT_EQ(marks(), std::vector<TextSpan>{});
     EXPECT_EQ(caret(), (TextSpan{Stride + 7, Stride + 7}));
     EXPECT_EQ(displayState().caret.page, 1);
+}
+
+// Drawing the caret changes no state: only caretToCursor moves the caret, to the cell that
+// shows it, where the print of the last column wrapped to the next row.
+struct CaretDraw {
+    int col, row;        // the caret before
+    int endCol, endRow;  // the caret after caretToCursor
+};
+
+TEST_F(NoteKeys, DrawingTheCaretLeavesItAndCaretToCursorMovesItToItsCell) {
+    for (const CaretDraw c : {CaretDraw{5, 3, 5, 3}, CaretDraw{ScreenCols, 4, 0, 5}}) {
+        s.caretCol = c.col;
+        s.caretRow = c.row;
+        const CaretCell before = displayState().caret;
+        drawCaret(s);
+        EXPECT_EQ(s.caretCol, c.col);
+        EXPECT_EQ(s.caretRow, c.row);
+        EXPECT_EQ(displayState().caret.col, before.col);
+        EXPECT_EQ(sim::screen()->cellColour(c.col, c.row), TextColour);
+        caretToCursor(s);
+        EXPECT_EQ(s.caretCol, c.endCol) << c.col;
+        EXPECT_EQ(s.caretRow, c.endRow) << c.col;
+        EXPECT_EQ(displayState().caret.col, c.endCol);
+        EXPECT_EQ(displayState().caret.row, c.endRow);
+    }
 }
 
 // A paste that runs past the page leaves its text in the page's cells only; the page's value

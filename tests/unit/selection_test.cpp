@@ -61,6 +61,7 @@ protected:
         s.caretCol = col;
         s.caretRow = row;
         drawCaret(s);
+        caretToCursor(s);
     }
 
     // A key as a person presses it, Shift and Ctrl held through the pass of the real poll loop
