@@ -97,19 +97,25 @@ start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with t
     local appdata=$1 exe=$2
     shift 2
     [[ $appdata == [A-Za-z]:* ]] || appdata=$(winpath "$appdata")
-    local out=$E2E_CASE_DIR/launch.$((++E2E_LAUNCHES))
-    "${E2E_TRACER[@]}" wine "$E2E_HELPERS/launch.exe" "$appdata" "$(winpath "$exe")" "$@" \
-        >"$out" 2>/dev/null &
-    E2E_PID=$!
-    E2E_WINPID=
-    echo "$E2E_PID" >>"$E2E_CASE_DIR/pids"
-    wait_until 10 launcher_done "$out" || fail "no pid from the launcher of $exe within 10 s"
-    local line
-    line=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
-    if [ -z "$line" ]; then   # 125: the system could not start it
+    local out line code try
+    # Wine's loader itself now and then ends with 1 before the launcher runs (its messages are
+    # kept beside the case's log): nothing was started then, so it is started once more.
+    for try in 1 2; do
+        out=$E2E_CASE_DIR/launch.$((++E2E_LAUNCHES))
+        "${E2E_TRACER[@]}" wine "$E2E_HELPERS/launch.exe" "$appdata" "$(winpath "$exe")" "$@" \
+            >"$out" 2>"$out.err" &
+        E2E_PID=$!
+        E2E_WINPID=
+        echo "$E2E_PID" >>"$E2E_CASE_DIR/pids"
+        wait_until 10 launcher_done "$out" || fail "no pid from the launcher of $exe within 10 s"
+        line=$(head -n 1 "$out" 2>/dev/null | tr -d '\r')
+        [ -n "$line" ] && break
         wait "$E2E_PID"
-        fail "could not start $exe: the launcher ended with exit code $?"
-    fi
+        code=$?
+        # 125: the system could not start the program; that is the program's fault, not Wine's.
+        [ "$code" -eq 125 ] || [ "$try" -eq 2 ] &&
+            fail "could not start $exe: the launcher ended with exit code $code"
+    done
     E2E_WINPID=${line#pid }
     echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
 }
