@@ -1,12 +1,14 @@
 // A bare Win32 window of the note's shape, without the display layer: 224 x 256 pixels, no
 // frame, colour-keyed on 0xFF00FF, centred on the primary screen, every pixel 0xDDDD88 (the
 // paper). It is the yardstick for start-up time and the stand-in while the real window is
-// missing. Usage: bare_window [flags [sleep]]; flag 0x20 puts it in the topmost band. Esc or a
+// missing. Usage: bare_window [flags [sleep|drag]]; flag 0x20 puts it in the topmost band. Esc or a
 // close request ends it with exit code 0. Every other typed character turns the whole window
 // from paper to ink or back at once, the least a window can do for a key (tests/e2e/measure
 // times it against the note's). It waits for its messages in GetMessage, the idle cost of a
 // window that does nothing; with "sleep" it looks at them between plain pauses of 3 and 5 ms
-// instead, the idle cost of a loop of pauses.
+// instead, the idle cost of a loop of pauses. With "drag" the left button held on it drags it:
+// each pointer move moves the window itself by the pointer's step, one SetWindowPos a move, the
+// least a window that moves itself can do (tests/e2e/measure sets it beside the note's drag).
 #include <windows.h>
 
 #include <cstdlib>
@@ -24,6 +26,8 @@ constexpr int StayOnTopFlag = 0x20;
 constexpr char ClassName[] = "vintu_bare_window";
 
 bool inked = false;   // the last typed character turned the window to ink
+bool drags = false;   // "drag": the left button held on the window moves it
+POINT grabbed{};      // with the button down: where the pointer was at the last step
 
 void copyColour(HDC dc) {
     constexpr int Pixels = WindowWidth * WindowHeight;
@@ -48,8 +52,38 @@ void turnColour(HWND window) {
     }
 }
 
+// The pointer's step since the last move, from its place on the screen: the window's own moves
+// change where the pointer is in the window, not on the screen.
+void dragStep(HWND window) {
+    POINT now;
+    RECT at;
+    if (!GetCursorPos(&now) || !GetWindowRect(window, &at)) return;
+    const int dx = now.x - grabbed.x, dy = now.y - grabbed.y;
+    grabbed = now;
+    if (dx == 0 && dy == 0) return;
+    SetWindowPos(window, nullptr, at.left + dx, at.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT onDragMessage(HWND window, UINT message) {
+    if (message == WM_LBUTTONDOWN) {
+        SetCapture(window);
+        GetCursorPos(&grabbed);
+    } else if (message == WM_LBUTTONUP) {
+        ReleaseCapture();
+    } else if (GetCapture() == window) {
+        dragStep(window);
+    }
+    return 0;
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+        if (!drags) return DefWindowProcA(window, message, wParam, lParam);
+        return onDragMessage(window, message);
     case WM_PAINT:
         paint(window);
         return 0;
@@ -102,6 +136,7 @@ bool handleWaiting() {
 int main(int argc, char** argv) {
     int flags = argc > 1 ? std::atoi(argv[1]) : 0x10;
     const bool pauses = argc > 2 && std::strcmp(argv[2], "sleep") == 0;
+    drags = argc > 2 && std::strcmp(argv[2], "drag") == 0;
     if (!makeWindow(flags)) return 1;
     if (pauses) {
         while (handleWaiting()) {
