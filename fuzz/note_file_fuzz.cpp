@@ -36,6 +36,7 @@
 #include "app/note_file.h"
 #include "display/sim/sim.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/script/faulty_file.h"
 #include "tests/script/script.h"
 
 namespace {
@@ -72,31 +73,8 @@ std::string noteFile() { return folder() + "/" + DataFileName; }
 std::string rescueFile() { return folder() + "/" + RescueFileName; }
 
 // The system's data file, whose writes and flushes fail while told to.
-struct Faults {
-    static inline bool writes = false, flushes = false;
-};
-
-class FaultyFile final : public DataFile {
-public:
-    explicit FaultyFile(const std::string& path) : real_(makeSystemDataFile(path)) {}
-    FileOpened open() override { return real_->open(); }
-    bool reopenForWriting() override { return real_->reopenForWriting(); }
-    bool isOpen() const override { return real_->isOpen(); }
-    bool writable() const override { return real_->writable(); }
-    void close() override { real_->close(); }
-    long long size() override { return real_->size(); }
-    std::string read(long long offset, std::size_t count) override { return real_->read(offset, count); }
-    bool write(long long offset, std::string_view bytes) override {
-        return !Faults::writes && real_->write(offset, bytes);
-    }
-    bool flush() override { return !Faults::flushes && real_->flush(); }
-    bool atPath() override { return real_->atPath(); }
-
-private:
-    std::unique_ptr<DataFile> real_;
-};
-
-std::unique_ptr<DataFile> makeFaultyFile(const std::string& path) { return std::make_unique<FaultyFile>(path); }
+FileFaults faults;
+std::unique_ptr<DataFile> makeFaultyFile(const std::string& path) { return std::make_unique<FaultyFile>(path, faults); }
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -314,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before(in.text(in.size));
 
     useDataFileMaker(makeFaultyFile);
-    Faults::writes = Faults::flushes = false;
+    faults.writes = faults.flushes = false;
     std::filesystem::remove(noteFile());
     std::filesystem::remove(rescueFile());
     if (hadFile) writeAll(noteFile(), before);
@@ -332,10 +310,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 .whenDone = [&] { shownAtEnd = pageCells(); },
                 .afterPass = [&](int pass) {
                     watch.afterPass(pass);
-                    Faults::writes = (writeFaults >> (pass % 32)) & 1;
-                    Faults::flushes = (flushFaults >> (pass % 32)) & 1;
+                    faults.writes = (writeFaults >> (pass % 32)) & 1;
+                    faults.flushes = (flushFaults >> (pass % 32)) & 1;
                 }});
-    Faults::writes = Faults::flushes = false;
+    faults.writes = faults.flushes = false;
     check(out.unknownKey.empty());
     check(out.exitCode == 0);
     // A blank page that the file never took has nothing to keep.

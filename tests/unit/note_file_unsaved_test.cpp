@@ -12,6 +12,7 @@
 #include "app/data_file.h"
 #include "app/note_file.h"
 #include "display/sim/sim.h"
+#include "tests/script/faulty_file.h"
 #include "tests/script/fixture.h"
 
 using namespace script;
@@ -33,40 +34,17 @@ std::size_t pageHolding(const std::string& bytes, const std::string& text) {
     return 0;
 }
 
-// The system's file, whose writes fail while `blocked` is set, as on a file made immutable.
-struct Blocked {
-    static inline bool blocked = false;
-    static inline int writes = 0;
-};
-
-class BlockableFile final : public DataFile {
-public:
-    explicit BlockableFile(const std::string& path) : real_(makeSystemDataFile(path)) {}
-    FileOpened open() override { return real_->open(); }
-    bool reopenForWriting() override { return real_->reopenForWriting(); }
-    bool isOpen() const override { return real_->isOpen(); }
-    bool writable() const override { return real_->writable(); }
-    void close() override { real_->close(); }
-    long long size() override { return real_->size(); }
-    std::string read(long long offset, std::size_t count) override { return real_->read(offset, count); }
-    bool write(long long offset, std::string_view bytes) override {
-        ++Blocked::writes;
-        return !Blocked::blocked && real_->write(offset, bytes);
-    }
-    bool flush() override { return !Blocked::blocked && real_->flush(); }
-    bool atPath() override { return real_->atPath(); }
-
-private:
-    std::unique_ptr<DataFile> real_;
-};
+// The data file's writes and flushes fail while blocked, as on a file made immutable.
+FileFaults faults;
+void block(bool on) { faults.writes = faults.flushes = on; }
 
 class Unsaved : public testing::Test {
 protected:
     void SetUp() override {
-        Blocked::blocked = false;
-        Blocked::writes = 0;
+        block(false);
+        faults.writeCalls = 0;
         useDataFileMaker([](const std::string& path) -> std::unique_ptr<DataFile> {
-            return std::make_unique<BlockableFile>(path);
+            return std::make_unique<FaultyFile>(path, faults);
         });
         setenv("TMPDIR", temp.path().c_str(), 1);
     }
@@ -146,8 +124,8 @@ TEST_F(Unsaved, APageTurnOrF1KeepsTheUnsavedPageAndTheMarkUntilItIsWritten) {
         std::vector<bool> marked;
         run(steps({"Next", "text Q", key, "idle 30"}), {.afterPass = [&](int pass) {
             marked.push_back(saveMarkShown());
-            if (pass == 1) Blocked::blocked = true;
-            if (pass == 20) Blocked::blocked = false;
+            if (pass == 1) block(true);
+            if (pass == 20) block(false);
         }});
         ASSERT_GT(marked.size(), 20u);
         EXPECT_TRUE(marked[4]) << "after the key, the page typed on is still unsaved";
@@ -164,7 +142,7 @@ TEST_F(Unsaved, AnExitThatCannotWriteKeepsThePageInARescueFileThatTheNextStartAd
     long long endAt = 0, stoppedAt = 0;
     run(steps({"idle 2", "text Z"}), {.whenDone = [&] { stoppedAt = sim::nowMs(); },
                                        .afterPass = [&](int pass) {
-                                           if (pass == 1) Blocked::blocked = true;
+                                           if (pass == 1) block(true);
                                            endAt = sim::nowMs();
                                        }});
     EXPECT_EQ(bytes(), before);
@@ -175,7 +153,7 @@ TEST_F(Unsaved, AnExitThatCannotWriteKeepsThePageInARescueFileThatTheNextStartAd
     EXPECT_GE(sim::nowMs() - stoppedAt, 1000) << "tried again for a second first";
     (void)endAt;
 
-    Blocked::blocked = false;
+    block(false);
     run(steps({"idle 2"}));
     const std::string after = bytes();
     ASSERT_EQ(pagesOf(after), 2u);
@@ -187,10 +165,10 @@ TEST_F(Unsaved, AnExitThatCannotWriteKeepsThePageInARescueFileThatTheNextStartAd
 // A rescue file is never replaced by a later one: the pages of both reach the data file.
 TEST_F(Unsaved, ASecondRescueKeepsThePagesOfTheFirst) {
     writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"mine"}));
-    Blocked::blocked = true;
+    block(true);
     run(steps({"text A"}));
     run(steps({"Right", "text B"}));
-    Blocked::blocked = false;
+    block(false);
     run(steps({"idle 2"}));
     const std::string after = bytes();
     EXPECT_GE(pageHolding(after, lines({"Aine"})), 2u);
@@ -214,8 +192,8 @@ TEST_F(Unsaved, ARescuedPageThatTheFileHoldsAtItsEndIsNotAddedAgain) {
 TEST_F(Unsaved, PageDownFromAPageNotInTheFileYetStaysOnIt) {
     writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"one"}));
     run(steps({"Next", "Next", "idle 30"}), {.afterPass = [&](int pass) {
-        if (pass == 1) Blocked::blocked = true;
-        if (pass == 5) Blocked::blocked = false;
+        if (pass == 1) block(true);
+        if (pass == 5) block(false);
     }});
     const std::string file = bytes();
     ASSERT_EQ(pagesOf(file), 2u);
@@ -262,10 +240,10 @@ TEST_F(Unsaved, RetriesWhileTheMarkShowsComeAtMostOnceASecondOnceBackedOff) {
     std::vector<long long> passEnds;
     int writesAt5s = 0, writesAt15s = 0;
     run(steps({"text X", "idle 40"}), {.afterPass = [&](int pass) {
-        if (pass == 1) Blocked::blocked = true;
+        if (pass == 1) block(true);
         passEnds.push_back(sim::nowMs());
-        if (passEnds.back() < 5000) writesAt5s = Blocked::writes;
-        if (passEnds.back() < 15000) writesAt15s = Blocked::writes;
+        if (passEnds.back() < 5000) writesAt5s = faults.writeCalls;
+        if (passEnds.back() < 15000) writesAt15s = faults.writeCalls;
     }});
     ASSERT_GT(passEnds.back(), 15000) << "idle passes wait for the retry, not 8 ms";
     EXPECT_LE(writesAt15s - writesAt5s, 10 + 2);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/page_store.h"
+#include "tests/script/faulty_file.h"
 #include "tests/script/fixture.h"
 
 using namespace script;
@@ -14,31 +15,6 @@ using namespace script;
 namespace {
 
 constexpr std::size_t Header = 24, Page = 360;
-
-// The system's file, with writes and flushes that fail while told to.
-class FaultyFile final : public DataFile {
-public:
-    explicit FaultyFile(const std::string& path) : real_(makeSystemDataFile(path)) {}
-    bool failWrites = false, failFlushes = false;
-    int writes = 0;
-
-    FileOpened open() override { return real_->open(); }
-    bool reopenForWriting() override { return real_->reopenForWriting(); }
-    bool isOpen() const override { return real_->isOpen(); }
-    bool writable() const override { return real_->writable(); }
-    void close() override { real_->close(); }
-    long long size() override { return real_->size(); }
-    std::string read(long long offset, std::size_t count) override { return real_->read(offset, count); }
-    bool write(long long offset, std::string_view bytes) override {
-        ++writes;
-        return !failWrites && real_->write(offset, bytes);
-    }
-    bool flush() override { return !failFlushes && real_->flush(); }
-    bool atPath() override { return real_->atPath(); }
-
-private:
-    std::unique_ptr<DataFile> real_;
-};
 
 PageText textOf(const std::vector<std::string>& lines) {
     const std::string page = pageBytes(3, 2, lines).substr(24);
@@ -62,20 +38,21 @@ protected:
     static std::string lines(const std::vector<std::string>& l) { return pageBytes(3, 2, l).substr(24); }
 
     TempFolder dir;
-    FaultyFile file{dir.noteFile()};
+    FileFaults faults;
+    FaultyFile file{dir.noteFile(), faults};
     PageStore store{file};
 };
 
 TEST_F(Store, APageTheFileHoldsAsItIsIsNotWrittenAgain) {
     store.savePage(page1({"mine"}), 10, false);
     store.savePage(page1({"mine"}), 20, true);
-    EXPECT_EQ(file.writes, 0);
+    EXPECT_EQ(faults.writeCalls, 0);
     EXPECT_EQ(store.dueMs(), -1);
 }
 
 // A failed write was forgotten once the page was left: the text was in no file.
 TEST_F(Store, AFailedWriteStaysPendingAcrossOtherPagesUntilARetryWritesIt) {
-    file.failWrites = true;
+    faults.writes = true;
     store.savePage(page1({"typed"}), 100, false);
     EXPECT_TRUE(store.unsaved());
     store.readPage(16);   // another page, as a page turn reads it
@@ -83,7 +60,7 @@ TEST_F(Store, AFailedWriteStaysPendingAcrossOtherPagesUntilARetryWritesIt) {
     const long long due = store.dueMs();
     EXPECT_GT(due, 100);
     EXPECT_LE(due, 100 + 1000);
-    file.failWrites = false;
+    faults.writes = false;
     store.retryWhenDue(due - 1);
     EXPECT_TRUE(store.unsaved()) << "not before its back-off";
     store.retryWhenDue(due);
@@ -94,7 +71,7 @@ TEST_F(Store, AFailedWriteStaysPendingAcrossOtherPagesUntilARetryWritesIt) {
 // Retries of a page that cannot be written slow down to one a second, never faster than the
 // first back-off: a note with `!` costs about what an idle one does.
 TEST_F(Store, RetriesBackOffToOneASecond) {
-    file.failWrites = true;
+    faults.writes = true;
     store.savePage(page1({"typed"}), 0, false);
     long long last = 0, gap = 0;
     for (int i = 0; i < 12; ++i) {
@@ -111,12 +88,12 @@ TEST_F(Store, RetriesBackOffToOneASecond) {
 // A flush that failed left the page looking saved though the disk may not hold it.
 TEST_F(Store, AFailedFlushMakesThePagePendingUntilAFlushSucceeds) {
     store.savePage(page1({"typed"}), 0, false);
-    file.failFlushes = true;
+    faults.flushes = true;
     store.flushWhenDue(199);
     EXPECT_FALSE(store.unsaved()) << "not due before 200 ms";
     store.flushWhenDue(200);
     EXPECT_TRUE(store.unsaved());
-    file.failFlushes = false;
+    faults.flushes = false;
     store.retryWhenDue(store.dueMs());
     store.flushWhenDue(store.dueMs());
     EXPECT_FALSE(store.unsaved());
@@ -175,7 +152,8 @@ TEST(StoreStates, AFileRefusedAtOpenWaitsAndOpensLate) {
     const std::string real = dir.path() + "/real.dat";
     writeFileBytes(real, recordLine({400, 256, 1}) + pageBytes(3, 2, {"held"}));
     std::filesystem::create_symlink("_vintu_.dat", dir.noteFile());   // a loop: opens fail
-    FaultyFile file(dir.noteFile());
+    FileFaults faults;
+    FaultyFile file(dir.noteFile(), faults);
     PageStore store(file);
     EXPECT_EQ(store.open(), FileOpened::Refused);
     EXPECT_TRUE(store.waiting());
@@ -194,7 +172,8 @@ TEST(StoreStates, AFileRefusedAtOpenWaitsAndOpensLate) {
 TEST(StoreStates, AFileThatCouldNotBeMadeIsMadeByALaterWrite) {
     TempFolder dir;
     const std::string path = dir.path() + "/later/_vintu_.dat";
-    FaultyFile file(path);
+    FileFaults faults;
+    FaultyFile file(path, faults);
     PageStore store(file);
     EXPECT_EQ(store.open(), FileOpened::Missing);
     EXPECT_FALSE(store.writable());
