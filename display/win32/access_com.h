@@ -13,6 +13,26 @@
 #include "display/display_state.h"
 #include "display/page_access.h"
 
+// The reference count that every accessibility object keeps for its interfaces, and its end
+// with the last reference: one AddRef and Release overrides those of every interface listed.
+template <class... Interfaces>
+class ComObject : public Interfaces... {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0) delete this;
+        return left;
+    }
+
+protected:
+    ComObject() = default;
+    virtual ~ComObject() = default;
+
+private:
+    std::atomic<ULONG> references_{1};
+};
+
 // The functions of the system's accessibility libraries, looked up at the first question so
 // that the program imports none of them. A pointer is null where the system lacks it.
 struct AccessLibraries {

@@ -69,7 +69,7 @@ AccessLibraries& libraries() {
 }
 
 // ---- The IAccessible of the page (OBJID_CLIENT) or of the caret (OBJID_CARET).
-class PageAccessible final : public IAccessible {
+class PageAccessible final : public ComObject<IAccessible> {
 public:
     PageAccessible(std::shared_ptr<PageSource> source, bool caret)
         : source_(std::move(source)), caret_(caret) {}
@@ -82,12 +82,6 @@ public:
         *out = static_cast<IAccessible*>(this);
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
     // IDispatch: not offered; clients call IAccessible's methods directly.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -236,7 +230,6 @@ private:
 
     std::shared_ptr<PageSource> source_;
     bool caret_;
-    std::atomic<ULONG> references_{1};
 };
 
 // ---- The first question.

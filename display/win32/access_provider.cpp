@@ -63,7 +63,7 @@ SAFEARRAY* unknownArray(const std::vector<IUnknown*>& items) {
 class PageRange;
 ITextRangeProvider* newRange(std::shared_ptr<PageSource> source, IRawElementProviderSimple* owner, TextSpan span);
 
-class PageRange final : public ITextRangeProvider {
+class PageRange final : public ComObject<ITextRangeProvider> {
 public:
     PageRange(std::shared_ptr<PageSource> source, IRawElementProviderSimple* owner, TextSpan span)
         : source_(std::move(source)), owner_(owner), span_(span) {
@@ -82,12 +82,6 @@ public:
         *out = static_cast<ITextRangeProvider*>(this);
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** range) override {
@@ -234,14 +228,14 @@ private:
     std::shared_ptr<PageSource> source_;
     IRawElementProviderSimple* owner_;
     TextSpan span_;
-    std::atomic<ULONG> references_{1};
 };
 
 ITextRangeProvider* newRange(std::shared_ptr<PageSource> source, IRawElementProviderSimple* owner, TextSpan span) {
     return new PageRange(std::move(source), owner, span);
 }
 
-class PageProvider final : public IRawElementProviderSimple, public IValueProvider, public ITextProvider {
+class PageProvider final
+    : public ComObject<IRawElementProviderSimple, IValueProvider, ITextProvider> {
 public:
     explicit PageProvider(std::shared_ptr<PageSource> source) : source_(std::move(source)) {}
 
@@ -254,12 +248,6 @@ public:
         else return E_NOINTERFACE;
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG left = --references_;
-        if (left == 0) delete this;
-        return left;
     }
 
     // IRawElementProviderSimple
@@ -385,7 +373,6 @@ private:
     }
 
     std::shared_ptr<PageSource> source_;
-    std::atomic<ULONG> references_{1};
 };
 
 }  // namespace
