@@ -21,6 +21,8 @@ BARE_CLASS=vintu_bare_window
 DESKTOP_COLOUR=336699
 # Where the note's window opens: centred on the 1024 x 768 display.
 CENTRE_X=400 CENTRE_Y=256
+# The writing's colour, in which the save mark shows.
+TEXT_COLOUR=220099
 # The script files that the scripted runner and the tests here both play.
 SCENARIOS=${E2E_DIR:-}/../scenarios
 
@@ -396,6 +398,29 @@ play_chord() {  # [shift+][ctrl+]KEY: the modifiers stay down across the key
 
 cursor_record() {  # PAGE: the byte offset of the page's cursor record
     echo $((24 * (15 * ($1 - 1) + 1)))
+}
+
+# FILE PAGES [SHOWN=1] [WORD=page]: a data file with the window at the centre, page SHOWN shown,
+# and page k's first line "WORD k".
+write_pages() {
+    {
+        printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y $((15 * ${3:-1} - 14))"
+        for ((k = 1; k <= $2; k++)); do
+            printf '%-22s\r\n' "3 2"
+            printf '%-336s' "${4:-page} $k"
+        done
+    } >"$1"
+}
+
+line_text() {  # FILE PAGE LINE: that line of the page, 24 bytes
+    tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c 24
+}
+
+# 1 while the window shows the save mark: TextColour pixels in the cell at column 1 of row 1.
+save_mark() {
+    window_info "$VINTU_CLASS" || return 1
+    screenshot_rect "$WIN_X" "$WIN_Y" 8 16 "$E2E_CASE_DIR/mark.ppm" || return 1
+    echo $(($(count_colour "$E2E_CASE_DIR/mark.ppm" "$TEXT_COLOUR") > 0))
 }
 
 page_line() {  # PAGE LINE: the byte offset of that line (1 to 14) of the page

@@ -3,29 +3,6 @@
 # answers gives a note that shows its pages with `!` and writes once the lock is free; a second
 # start brings a minimized or covered note to the front.
 
-TEXT_COLOUR=220099
-
-write_pages() {  # FILE PAGES: the window at the centre, page 1 shown; page k's first line "page k"
-    local k
-    {
-        printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y 1"
-        for ((k = 1; k <= $2; k++)); do
-            printf '%-22s\r\n' "3 2"
-            printf '%-336s' "page $k"
-        done
-    } >"$1"
-}
-
-line_text() {  # FILE PAGE LINE: that line of the page, 24 bytes
-    tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c 24
-}
-
-# 1 while the window shows the save mark: TextColour pixels in the cell at column 1 of row 1.
-save_mark() {
-    window_info "$VINTU_CLASS" || return 1
-    screenshot_rect "$WIN_X" "$WIN_Y" 8 16 "$E2E_CASE_DIR/mark.ppm" || return 1
-    echo $(($(count_colour "$E2E_CASE_DIR/mark.ppm" "$TEXT_COLOUR") > 0))
-}
 
 squat() {  # KIND FILE: another program holds it until the case ends; its pid in SQUAT_PID
     local out=$E2E_CASE_DIR/squat.$1

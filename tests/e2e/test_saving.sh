@@ -2,31 +2,6 @@
 # file renamed over the data file takes the typing, a save that fails shows `!` until a retry
 # writes the page, and the writes reach the disk (fsync) once a second while typing.
 
-TEXT_COLOUR=220099
-
-# A data file of PAGES pages, the window at the centre, page SHOWN on the screen with the caret
-# at column 3 of row 2; page k's first line reads "page k".
-write_pages() {  # FILE PAGES [SHOWN=1]
-    local k
-    {
-        printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y $((15 * ${3:-1} - 14))"
-        for ((k = 1; k <= $2; k++)); do
-            printf '%-22s\r\n' "3 2"
-            printf '%-336s' "page $k"
-        done
-    } >"$1"
-}
-
-line_text() {  # FILE PAGE LINE: that line of the page, 24 bytes
-    tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c 24
-}
-
-# 1 while the window shows the save mark: TextColour pixels in the cell at column 1 of row 1.
-save_mark() {
-    window_info "$VINTU_CLASS" || return 1
-    screenshot_rect "$WIN_X" "$WIN_Y" 8 16 "$E2E_CASE_DIR/mark.ppm" || return 1
-    echo $(($(count_colour "$E2E_CASE_DIR/mark.ppm" "$TEXT_COLOUR") > 0))
-}
 
 # The note up on a fresh data file of PAGES pages; the folder in NOTE_DATA, the file in NOTE_FILE.
 start_on_pages() {  # PAGES

@@ -3,22 +3,6 @@
 # shows (a file made immutable, a full disk); F1 after a file was renamed over; two notes whose
 # files a sync script copies back and forth.
 
-TEXT_COLOUR=220099
-
-write_pages() {  # FILE PAGES [WORD=page]: page k's first line reads "WORD k"
-    local k
-    {
-        printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y 1"
-        for ((k = 1; k <= $2; k++)); do
-            printf '%-22s\r\n' "3 2"
-            printf '%-336s' "${3:-page} $k"
-        done
-    } >"$1"
-}
-
-line_text() {  # FILE PAGE LINE: that line of the page, 24 bytes
-    tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c 24
-}
 
 pages_of() { echo $((($(file_size "$1") - 24) / 360)); }
 
@@ -30,12 +14,6 @@ page_with_line() {  # FILE TEXT
         [ "$(line_text "$1" "$k" 1)" = "$2" ] && { echo "$k"; return; }
     done
     echo 0
-}
-
-save_mark() {  # 1 while the window shows the `!` at column 1 of row 1
-    window_info "$VINTU_CLASS" || return 1
-    screenshot_rect "$WIN_X" "$WIN_Y" 8 16 "$E2E_CASE_DIR/mark.ppm" || return 1
-    echo $(($(count_colour "$E2E_CASE_DIR/mark.ppm" "$TEXT_COLOUR") > 0))
 }
 
 immutable() {  # FILE: no program may write it until the case ends
@@ -52,7 +30,7 @@ release_immutables() {
 
 change_file() {  # HOW FILE: what a sync client or an editor does to the data file
     local theirs=$E2E_CASE_DIR/theirs.dat
-    write_pages "$theirs" 1 synced
+    write_pages "$theirs" 1 1 synced
     case $1 in
         rename) cp "$theirs" "$2.sync" && mv "$2.sync" "$2" ;;
         copy) cp "$theirs" "$2" ;;
@@ -183,7 +161,7 @@ test_f1_after_a_file_was_renamed_over_keeps_the_new_files_page_one() {
     start_note "$data"
     keys Next
     give_time
-    write_pages "$data/sync.tmp" 2 synced
+    write_pages "$data/sync.tmp" 2 1 synced
     mv "$data/sync.tmp" "$file"
     keys F1
     end_note
