@@ -31,7 +31,6 @@ struct NoteFile {
     bool backedUp = false;         // this process has made its backup (or found none to make)
     std::unique_ptr<DataFile> data;     // the file seam, made at the first opening
     std::unique_ptr<PageStore> store;   // the pages, over `data`
-    PageText shownAtStart{};       // the page the note showed when it went on without the file
     int placeX = 0, placeY = 0;    // the last window place that fitted the header
 };
 

@@ -39,9 +39,6 @@ public:
         return true;
     }
 
-    bool isOpen() const override { return handle_ != nullptr; }
-    bool writable() const override { return writable_; }
-
     void close() override {
         if (handle_) std::fclose(handle_);
         handle_ = nullptr;

@@ -24,8 +24,6 @@ public:
     // Opens the path anew for reading and writing (made new only where there is none). On
     // success that file replaces the open one; otherwise the open one stays as it was.
     virtual bool reopenForWriting() = 0;
-    virtual bool isOpen() const = 0;
-    virtual bool writable() const = 0;
     virtual void close() = 0;
     virtual long long size() = 0;   // 0 without a file
     // Up to `count` bytes from `offset` as the system holds them now, not as any read buffer

@@ -55,11 +55,15 @@ PageText pageTextOnScreen() {
 
 StoredPage shownPage(const AppState& s) { return {s.pageRecord, s.caretCol, s.caretRow, pageTextOnScreen()}; }
 
+// A pending page that went in elsewhere than its number said (at the file's end, which moved):
+// the screen's page follows it.
+void followShownPage(AppState& s) { s.pageRecord = store(s).takeMove(s.pageRecord); }
+
 // The page on the screen is compared with the file's before anything else is written or the
 // page is left: another program may have changed or removed it since the last write.
 void checkShownPage(AppState& s) {
-    if (store(s).waiting()) return;
     store(s).savePage(shownPage(s), clockMs(), true);
+    followShownPage(s);
 }
 
 // A place whose numbers do not fit the record is not saved: the last place that fitted is
@@ -76,21 +80,23 @@ std::string headerBytes(AppState& s) {
     return text + RecordEnd;
 }
 
-// A file that could not be opened at the start and now can: the note shows what it holds, as
-// at a start, unless the page on the screen was changed meanwhile, which then goes into the
-// file as a new last page. The help is never written into it.
+// A file that could not be opened at the start and now can: what was typed meanwhile goes in
+// as new last pages, and a page on the screen that was changed stays on the screen where it
+// went; otherwise the note shows what the file holds, as at a start. The help is never
+// written into it.
 void adoptLateFile(AppState& s) {
-    if (!store(s).tryLateOpen(clockMs())) return;
-    if (pageTextOnScreen() == s.file.shownAtStart) {
-        const int x = s.winX, y = s.winY;
-        showStartPage(s);
-        s.winX = x, s.winY = y;
-        drawCaret(s);
-        caretToCursor(s);
-        return;
-    }
-    const long long pages = pagesIn(store(s).fileByteCount());
-    s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(pages + 1)));
+    const long long now = clockMs();
+    store(s).savePage(shownPage(s), now, false);   // pending while it differs from the start's
+    if (!store(s).tryLateOpen(now)) return;
+    const bool shownPending = store(s).pendingPages().count(s.pageRecord) != 0;
+    store(s).retryNow(now);
+    if (shownPending) return followShownPage(s);
+    store(s).takeMove(s.pageRecord);
+    const int x = s.winX, y = s.winY;
+    showStartPage(s);
+    s.winX = x, s.winY = y;
+    drawCaret(s);
+    caretToCursor(s);
 }
 
 // The pages that an exit could not write, for the rescue file: blank pages that the file never
@@ -100,13 +106,12 @@ std::vector<PageText> pagesToRescue(AppState& s) {
     const PageText blank = [] { PageText t; t.fill(' '); return t; }();
     for (const auto& [record, page] : store(s).pendingPages())
         if (page.text != blank) pages.push_back(page.text);
-    if (store(s).waiting() && pageTextOnScreen() != s.file.shownAtStart) pages.push_back(pageTextOnScreen());
     return pages;
 }
 
 // Rule of the exit: an unsaved page is tried again for a while, then kept beside the file.
 void keepUnsavedPages(AppState& s) {
-    for (const long long start = clockMs(); store(s).unsaved() && !store(s).waiting();) {
+    for (const long long start = clockMs(); store(s).unsaved();) {
         store(s).retryNow(clockMs());
         if (!store(s).unsaved() || clockMs() - start >= ExitRetryMs) break;
         sleepMs(ExitRetryPauseMs);
@@ -114,6 +119,53 @@ void keepUnsavedPages(AppState& s) {
     if (!store(s).unsaved()) return;
     const std::vector<PageText> pages = pagesToRescue(s);
     if (pages.empty() || writeRescue(s.file.path, pages, s.winX, s.winY)) store(s).forgetPending();
+}
+
+// A header is missing only when the file holds no complete first record; a damaged one is
+// read as far as it reads, and a page it names that the file does not hold becomes page 1.
+bool readHeader(AppState& s) {
+    if (store(s).fileByteCount() < RecordSize) return false;
+    const HeaderRead header = store(s).header();
+    s.winX = header.winX;
+    s.winY = header.winY;
+    s.pageRecord = header.shownRecord;
+    if (recordText({s.winX, s.winY, s.pageRecord}).size() <= RecordTextLength) {
+        s.file.placeX = s.winX;
+        s.file.placeY = s.winY;
+    }
+    return true;
+}
+
+// Set up in place: bytes beyond those written keep their values.
+void initNoteFile(AppState& s) {
+    s.pageRecord = 1;
+    store(s).writeRecord(0, headerBytes(s) + recordBytes({s.caretCol, s.caretRow}), clockMs());
+    printHelpPage(s);
+    store(s).showsWithoutFile(shownPage(s));
+}
+
+// A byte a cell cannot hold shows as a blank in its own cell, so that the rest of the page
+// stays in place; the next save writes the blank. A page the note could not write yet shows
+// as the note left it.
+void loadPage(AppState& s) {
+    // The caret is the page reader's: column 3 of row 2 for a cursor record read outside the
+    // page (records/page_reader.h), where every key would be typed off the page, never saved.
+    const PageRead page = store(s).readPage(s.pageRecord);
+    s.caretCol = page.caretCol;
+    s.caretRow = page.caretRow;
+    printPage(cellsOfLines(page.lines));
+}
+
+void saveHeader(AppState& s) {
+    checkShownPage(s);
+    store(s).writeRecord(0, headerBytes(s), clockMs());
+}
+
+// A page the file does not hold yet gets its cursor record with its lines, once they go in.
+void saveCursorRecord(AppState& s) {
+    checkShownPage(s);
+    if (store(s).pendingPages().count(s.pageRecord)) return;
+    store(s).writeRecord(s.pageRecord, recordBytes({s.caretCol, s.caretRow}), clockMs());
 }
 
 }  // namespace
@@ -136,78 +188,30 @@ void openNoteFile(AppState& s) {
     if (f.store->writable()) adoptRescues(f.path, *f.store, clockMs());
 }
 
-// A header is missing only when the file holds no complete first record; a damaged one is
-// read as far as it reads, and a page it names that the file does not hold becomes page 1.
-bool readHeader(AppState& s) {
-    if (store(s).fileByteCount() < RecordSize) return false;
-    const HeaderRead header = store(s).header();
-    s.winX = header.winX;
-    s.winY = header.winY;
-    s.pageRecord = header.shownRecord;
-    if (recordText({s.winX, s.winY, s.pageRecord}).size() <= RecordTextLength) {
-        s.file.placeX = s.winX;
-        s.file.placeY = s.winY;
-    }
-    return true;
-}
-
 void showStartPage(AppState& s) {
     if (readHeader(s)) loadPage(s);
     else initNoteFile(s);
 }
 
-// Set up in place: bytes beyond those written keep their values.
-void initNoteFile(AppState& s) {
-    s.pageRecord = 1;
-    store(s).writeRecord(0, headerBytes(s) + recordBytes({s.caretCol, s.caretRow}), clockMs());
-    printHelpPage(s);
-    s.file.shownAtStart = pageTextOnScreen();
-}
-
-// A byte a cell cannot hold shows as a blank in its own cell, so that the rest of the page
-// stays in place; the next save writes the blank. A page the note could not write yet shows
-// as the note left it.
-void loadPage(AppState& s) {
-    // The caret is the page reader's: column 3 of row 2 for a cursor record read outside the
-    // page (records/page_reader.h), where every key would be typed off the page, never saved.
-    const PageRead page = store(s).readPage(s.pageRecord);
-    s.caretCol = page.caretCol;
-    s.caretRow = page.caretRow;
-    printPage(cellsOfLines(page.lines));
-}
-
 // Writes only a text the file does not hold already, and hands it to the system at once, so
 // that an idle note costs the system nothing and a kill loses at most the pass in flight.
 void savePageText(AppState& s) {
-    if (store(s).waiting()) return;
     store(s).savePage(shownPage(s), clockMs(), false);
+    followShownPage(s);
 }
 
 void tendNoteFile(AppState& s) {
-    if (store(s).waiting()) adoptLateFile(s);
+    adoptLateFile(s);
     const long long now = clockMs();
     store(s).retryWhenDue(now);
     store(s).flushWhenDue(now);
-}
-
-void saveHeader(AppState& s) {
-    checkShownPage(s);
-    store(s).writeRecord(0, headerBytes(s), clockMs());
-}
-
-// A page the file does not hold yet gets its cursor record with its lines, once they go in.
-void saveCursorRecord(AppState& s) {
-    checkShownPage(s);
-    if (store(s).pendingPages().count(s.pageRecord)) return;
-    store(s).writeRecord(s.pageRecord, recordBytes({s.caretCol, s.caretRow}), clockMs());
+    followShownPage(s);
 }
 
 // What the pass wrote and the two records are on the disk before the file is closed.
 void closeNoteFile(AppState& s) {
-    if (!store(s).waiting()) {
-        saveHeader(s);
-        saveCursorRecord(s);
-    }
+    saveHeader(s);
+    saveCursorRecord(s);
     store(s).flush(clockMs());
     if (store(s).unsaved()) keepUnsavedPages(s);
     store(s).close();
@@ -231,14 +235,14 @@ void pageDown(AppState& s) {
         s.pageRecord = next;
         return loadPage(s);
     }
-    if (!store(s).waiting() && store(s).fileByteCount() <= recordOffset(s.pageRecord)) return;
+    if (!store(s).mayAddAfter(s.pageRecord)) return;
     s.pageRecord = next;
     StoredPage added{s.pageRecord, PageFirstCol, PageFirstRow, {}};
     added.text.fill(' ');
     s.caretCol = added.caretCol;
     s.caretRow = added.caretRow;
     printPage(std::string_view(added.text.data(), added.text.size()));
-    if (!store(s).waiting()) store(s).savePage(added, clockMs(), true);
+    store(s).savePage(added, clockMs(), true);
 }
 
 // Page 1's text is kept as a new last page before the help takes its place, unless it is the

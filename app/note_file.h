@@ -16,19 +16,13 @@
 // beside it (see backupNoteFile); a reopening of the window within the process makes none. A
 // rescue file that an earlier run left is added to the file as new last pages.
 void openNoteFile(AppState& s);
-// The header into winX, winY and pageRecord; false when the file holds none.
-bool readHeader(AppState& s);
 // The page the header names, or a new file set up with the help page.
 void showStartPage(AppState& s);
-void initNoteFile(AppState& s);
-void loadPage(AppState& s);
 // The page on the screen into the file where it is not there yet (or a retry of it pending).
 void savePageText(AppState& s);
 // What the file wants without any input: a file missing at the start opened once it can be,
 // pending pages tried again, written bytes flushed, each when due.
 void tendNoteFile(AppState& s);
-void saveHeader(AppState& s);
-void saveCursorRecord(AppState& s);
 // The header and cursor record written and flushed; a page still unsaved is tried for up to a
 // second, then kept in a rescue file; the file closed.
 void closeNoteFile(AppState& s);

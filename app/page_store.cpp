@@ -35,32 +35,38 @@ PageText asText(std::string_view bytes) {
 
 }  // namespace
 
+void Backoff::failed(long long now) {
+    stepMs_ = std::clamp(stepMs_ * 2, FirstRetryMs, LongestRetryMs);
+    atMs_ = now + stepMs_;
+}
+
 FileOpened PageStore::open() {
     const FileOpened opened = file_.open();
     // A file that is missing and could not be made is read as empty, and every write first
     // tries to make it, as for a file open for reading only.
     state_ = opened == FileOpened::ReadWrite ? State::Writable
              : opened == FileOpened::Refused ? State::Waiting
-                                             : State::ReadOnly;
-    reopen_ = false;
+                                             : State::Reopening;
     known_.clear();
     attempted_.clear();
-    retryAtMs_ = -1;
-    backoffMs_ = 0;
+    retry_.succeeded();
     return opened;
 }
 
+void PageStore::showsWithoutFile(const StoredPage& page) {
+    if (waiting()) known_[page.record] = page.text;
+}
+
 bool PageStore::tryLateOpen(long long now) {
-    if (state_ != State::Waiting || (retryAtMs_ >= 0 && now < retryAtMs_)) return false;
+    if (!waiting() || !retry_.due(now)) return false;
     const FileOpened opened = file_.open();
     if (opened == FileOpened::Refused) {
-        backoffMs_ = std::clamp(backoffMs_ * 2, FirstRetryMs, LongestRetryMs);
-        retryAtMs_ = now + backoffMs_;
+        retry_.failed(now);
         return false;
     }
-    state_ = opened == FileOpened::ReadWrite ? State::Writable : State::ReadOnly;
-    retryAtMs_ = -1;
-    backoffMs_ = 0;
+    state_ = opened == FileOpened::ReadWrite ? State::Writable : State::Reopening;
+    known_.clear();   // what was shown without the file is none of the file's
+    retry_.succeeded();
     return true;
 }
 
@@ -77,14 +83,8 @@ HeaderRead PageStore::header() { return headerFromBytes(file_.read(0, RecordSize
 // The path is looked at before a read that decides what to keep, as before every write: a
 // file renamed over the data file is the file read from now on.
 void PageStore::followPath() {
-    if (state_ != State::Writable && state_ != State::ReadOnly) return;
-    if (state_ == State::Writable && !reopen_ && file_.atPath()) return;
-    if (file_.reopenForWriting()) {
-        state_ = State::Writable;
-        reopen_ = false;
-    } else {
-        reopen_ = true;
-    }
+    if (!isOpen() || (state_ == State::Writable && file_.atPath())) return;
+    state_ = file_.reopenForWriting() ? State::Writable : State::Reopening;
 }
 
 PageRead PageStore::readPage(int record) {
@@ -108,6 +108,10 @@ bool PageStore::holdsPage(int record) {
     return pending_.count(record) != 0 || file_.size() > recordOffset(record);
 }
 
+bool PageStore::mayAddAfter(int record) {
+    return waiting() || file_.size() >= recordOffset(record) + PageBytes;
+}
+
 std::string PageStore::pageText(int record, long long* heldBytes) {
     const auto pending = pending_.find(record);
     if (pending != pending_.end()) {
@@ -121,21 +125,22 @@ std::string PageStore::pageText(int record, long long* heldBytes) {
     return text;
 }
 
+// While waiting nothing is tried: the page waits for the file to open.
 void PageStore::savePage(const StoredPage& page, long long now, bool check) {
+    const bool asBefore = !check || waiting();
     const auto pending = pending_.find(page.record);
     if (pending == pending_.end()) {
         const auto known = known_.find(page.record);
-        if (!check && known != known_.end() && known->second == page.text) return;
-    } else if (!check && pending->second.text == page.text) {
-        pending->second = page;   // its retry is due on the back-off
+        if (asBefore && known != known_.end() && known->second == page.text) return;
+        if (waiting()) return notePending(page, now, false);
+        if (!writePageNow(page, now)) notePending(page, now, true);
         return;
     }
-    if (writePageNow(page, now)) {
-        pending_.erase(page.record);
-        if (pending_.empty()) retryAtMs_ = -1, backoffMs_ = 0;
-    } else {
-        notePending(page, now);
-    }
+    const bool same = pending->second.text == page.text;
+    pending->second = page;
+    if (asBefore && (same || waiting())) return;   // its retry is due on the back-off
+    if (!writePending(page.record, now)) retry_.failed(now);
+    else if (pending_.empty()) retry_.succeeded();
 }
 
 bool PageStore::writeRecord(int record, const std::string& bytes, long long now) {
@@ -144,9 +149,12 @@ bool PageStore::writeRecord(int record, const std::string& bytes, long long now)
 }
 
 // Where Page Down from the last page would add one; page 1 is never the end.
+long long PageStore::endRecord() { return pageRecordOf(std::max(1LL, pagesIn(file_.size())) + 1); }
+
 long long PageStore::appendPage(std::string_view lines, long long now) {
     followPath();
-    const long long record = pageRecordOf(std::max(1LL, pagesIn(file_.size())) + 1);
+    if (!writeTail(now)) return 0;
+    const long long record = endRecord();
     if (record > LastReachableRecord) return 0;
     StoredPage page{static_cast<int>(record), PageFirstCol, PageFirstRow, asText(lines)};
     if (!writeBytes(recordOffset(record), pageRecords(page.caretCol, page.caretRow, lines), now))
@@ -160,8 +168,15 @@ bool PageStore::keepPage(std::string_view lines, long long now) {
     return nearTheEnd(0, lines) || appendPage(lines, now) != 0;
 }
 
+int PageStore::takeMove(int record) {
+    const auto moved = moved_.find(record);
+    const int now = moved == moved_.end() ? record : moved->second;
+    moved_.clear();
+    return now;
+}
+
 void PageStore::retryWhenDue(long long now) {
-    if (!pending_.empty() && now >= retryAtMs_) retryPending(now);
+    if (!waiting() && !pending_.empty() && retry_.due(now)) retryPending(now);
 }
 
 void PageStore::flushWhenDue(long long now) {
@@ -172,20 +187,25 @@ void PageStore::flushWhenDue(long long now) {
 
 bool PageStore::flush(long long now) { return firstUnflushedMs_ < 0 || flushNow(now); }
 
+// A waiting file is tried at once, whatever its back-off: what waited then goes to its end.
 void PageStore::retryNow(long long now) {
+    if (waiting()) {
+        retry_.succeeded();
+        if (!tryLateOpen(now)) return;
+    }
     if (!pending_.empty()) retryPending(now);
     flush(now);
 }
 
 void PageStore::forgetPending() {
     pending_.clear();
-    retryAtMs_ = -1;
-    backoffMs_ = 0;
+    atEnd_.clear();
+    retry_.succeeded();
 }
 
 long long PageStore::dueMs() const {
     long long due = -1;
-    if (waiting() || !pending_.empty()) due = std::max(0LL, retryAtMs_);
+    if (unsaved()) due = std::max(0LL, retry_.atMs());
     if (firstUnflushedMs_ >= 0) {
         const long long flushAt = std::min(lastWriteMs_ + FlushAfterQuietMs, firstUnflushedMs_ + FlushAtLeastEveryMs);
         due = due < 0 ? flushAt : std::min(due, flushAt);
@@ -196,14 +216,12 @@ long long PageStore::dueMs() const {
 // ---- the write gate and the writes
 
 // The one place a write is let through: the file is open for writing at the path.
-bool PageStore::mayWrite() const {
-    return state_ == State::Writable && !reopen_ && (!allowed_ || allowed_());
-}
+bool PageStore::mayWrite() const { return state_ == State::Writable && (!allowed_ || allowed_()); }
 
 bool PageStore::writeBytes(long long offset, std::string_view bytes, long long now) {
     if (!mayWrite()) return false;
     if (!file_.write(offset, bytes)) {
-        reopen_ = true;   // no state of the failed write is kept: the path is opened anew
+        failedWrite();
         return false;
     }
     lastWriteMs_ = now;
@@ -211,10 +229,71 @@ bool PageStore::writeBytes(long long offset, std::string_view bytes, long long n
     return true;
 }
 
+// No state of a failed write or flush is kept: the path is opened anew before the next one.
+void PageStore::failedWrite() {
+    if (isOpen()) state_ = State::Reopening;
+}
+
+// ---- pending pages and their places
+
+// The pages that belong at the end go there in order, from wherever the file ends now: where
+// the first of them no longer starts at the end (or in a page the file holds in part), all of
+// them are numbered anew from the end on, and the note is told. A number another pending page
+// holds is passed over.
+std::map<int, int> PageStore::placeTail() {
+    std::map<int, int> moves;
+    followPath();
+    if (!isOpen() || atEnd_.empty()) return moves;
+    const int first = *atEnd_.begin();
+    const long long size = file_.size();
+    long long place = pageRecordOf(pagesIn(size) + 1);   // page 1 of a file that holds none
+    if (first == place || (size > recordOffset(first) && size < recordOffset(first) + PageBytes))
+        return moves;
+    std::map<int, StoredPage> tail;
+    for (int record : atEnd_) tail.emplace(record, pending_.at(record)), pending_.erase(record);
+    atEnd_.clear();
+    for (auto& [record, page] : tail) {
+        while (place <= LastReachableRecord && pending_.count(static_cast<int>(place)) != 0) place += RecordsPerPage;
+        const int to = place <= LastReachableRecord ? static_cast<int>(place) : record;
+        page.record = to;
+        pending_[to] = page;
+        atEnd_.insert(to);
+        if (to != record) moves[record] = to;
+        place += RecordsPerPage;
+    }
+    for (auto& [from, to] : moved_)
+        if (moves.count(to)) to = moves.at(to);
+    for (const auto& [from, to] : moves) moved_.emplace(from, to);
+    return moves;
+}
+
+// A pending page into the file at its place; true once it is written (and no longer pending).
+bool PageStore::writePending(int record, long long now) {
+    if (atEnd_.count(record)) {
+        const std::map<int, int> moves = placeTail();
+        if (const auto moved = moves.find(record); moved != moves.end()) record = moved->second;
+    }
+    if (!writePageNow(pending_.at(record), now)) return false;
+    pending_.erase(record);
+    atEnd_.erase(record);
+    return true;
+}
+
+// The pages pending at the end, before anything is appended after them.
+bool PageStore::writeTail(long long now) {
+    if (atEnd_.empty()) return true;
+    if (!mayWrite()) return false;
+    placeTail();
+    const std::vector<int> tail(atEnd_.begin(), atEnd_.end());
+    for (int record : tail)
+        if (atEnd_.count(record) && !writePending(record, now)) return false;
+    return true;
+}
+
 // A page whose lines the file ends before gets its cursor record with them; a file that
 // another program cut short is written at the page's place, never shortened.
 bool PageStore::writePageNow(const StoredPage& page, long long now) {
-    if (state_ != State::Writable && state_ != State::ReadOnly) return false;
+    if (!isOpen()) return false;
     followPath();
     const long long at = recordOffset(page.record);
     const std::string onFile = file_.read(at + RecordSize, TextBytes);
@@ -242,8 +321,42 @@ bool PageStore::holdsAlready(const StoredPage& page, long long now) {
     return true;
 }
 
+// One conflict page per page: the other side's later version goes where its earlier one was
+// kept, while that page is still as kept; else it is kept as a new last page.
 bool PageStore::keepOthersChange(int record, const std::string& onFile, long long now) {
-    return ownVersion(record, onFile) || nearTheEnd(record, onFile) || appendPage(onFile, now) != 0;
+    if (ownVersion(record, onFile) || nearTheEnd(record, onFile)) return true;
+    const StoredPage theirs{keptPageOf(record), PageFirstCol, PageFirstRow, asText(onFile)};
+    if (theirs.record == 0) {
+        const long long at = appendPage(onFile, now);
+        if (at == 0) return false;
+        kept_[record] = {static_cast<int>(at), theirs.text};
+        return true;
+    }
+    if (!writeBytes(recordOffset(theirs.record) + RecordSize, onFile, now)) return false;
+    noteWritten(theirs);
+    kept_[record] = {theirs.record, theirs.text};
+    return true;
+}
+
+// The page that holds the other side's earlier version of this page: the one this note kept,
+// while it is still as kept; or one of the last pages holding a text this note wrote on this
+// page that it did not write there itself (the other side kept this note's version there).
+int PageStore::keptPageOf(int record) {
+    const auto kept = kept_.find(record);
+    if (kept != kept_.end() && kept->second.record != record &&
+        file_.read(recordOffset(kept->second.record) + RecordSize, TextBytes) == textOf(kept->second.text))
+        return kept->second.record;
+    const auto mine = written_.find(record);
+    if (mine == written_.end()) return 0;
+    const long long pages = pagesIn(file_.size());
+    for (long long k = pages; k >= 1 && k > pages - PagesNearTheEnd; --k) {
+        const int there = static_cast<int>(pageRecordOf(k));
+        const std::string text = file_.read(recordOffset(there) + RecordSize, TextBytes);
+        if (there == record || text.size() != TextBytes || !mine->second.count(versionOf(text))) continue;
+        const auto wroteThere = written_.find(there);
+        if (wroteThere == written_.end() || !wroteThere->second.count(versionOf(text))) return there;
+    }
+    return 0;
 }
 
 // The note's own: a text it read or wrote there in this run, or, byte by byte, what it last
@@ -277,27 +390,28 @@ void PageStore::noteRead(int record, std::string_view lines) {
 
 void PageStore::noteWritten(const StoredPage& page) {
     noteRead(page.record, textOf(page.text));
+    written_[page.record].insert(versionOf(textOf(page.text)));
     attempted_.erase(page.record);
     unflushed_[page.record] = page;
 }
 
-void PageStore::notePending(const StoredPage& page, long long now) {
+// A page the file does not hold whole belongs at its end (so does every page while waiting);
+// `tried`: a write of it failed, so the next try waits longer.
+void PageStore::notePending(const StoredPage& page, long long now, bool tried) {
+    if (!pending_.count(page.record) && (waiting() || file_.size() < recordOffset(page.record) + PageBytes))
+        atEnd_.insert(page.record);
     pending_[page.record] = page;
-    backoffMs_ = std::clamp(backoffMs_ * 2, FirstRetryMs, LongestRetryMs);
-    retryAtMs_ = now + backoffMs_;
+    if (tried) retry_.failed(now);
 }
 
 void PageStore::retryPending(long long now) {
-    const std::map<int, StoredPage> tried = pending_;
-    for (const auto& [record, page] : tried)
-        if (writePageNow(page, now)) pending_.erase(record);
-    if (pending_.empty()) {
-        retryAtMs_ = -1;
-        backoffMs_ = 0;
-        return;
-    }
-    backoffMs_ = std::clamp(backoffMs_ * 2, FirstRetryMs, LongestRetryMs);
-    retryAtMs_ = now + backoffMs_;
+    placeTail();
+    std::vector<int> records;
+    for (const auto& entry : pending_) records.push_back(entry.first);
+    for (int record : records)
+        if (pending_.count(record)) writePending(record, now);
+    if (pending_.empty()) retry_.succeeded();
+    else retry_.failed(now);
 }
 
 // A flush that failed leaves the pages written since the last one pending: what the disk holds
@@ -310,8 +424,7 @@ bool PageStore::flushNow(long long now) {
     }
     for (const auto& [record, page] : unflushed_) pending_.emplace(record, page);
     unflushed_.clear();
-    reopen_ = true;
-    backoffMs_ = std::clamp(backoffMs_ * 2, FirstRetryMs, LongestRetryMs);
-    retryAtMs_ = now + backoffMs_;
+    failedWrite();
+    retry_.failed(now);
     return false;
 }

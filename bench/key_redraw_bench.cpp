@@ -34,8 +34,6 @@ public:
     explicit MemoryFile(const std::string& bytes) : bytes_(bytes) {}
     FileOpened open() override { return FileOpened::ReadOnly; }
     bool reopenForWriting() override { return false; }
-    bool isOpen() const override { return true; }
-    bool writable() const override { return false; }
     void close() override {}
     long long size() override { return static_cast<long long>(bytes_.size()); }
     std::string read(long long offset, std::size_t count) override {

@@ -213,3 +213,128 @@ test_two_notes_whose_files_a_sync_script_copies_stay_bounded_and_lose_nothing() 
     count=$(tail -c +$(($(page_line 1 1) + 1)) "$fa" | head -c 336 | tr -cd a | wc -c)
     expect_eq "$count" "$shown" "the keys typed on page 1 of A's file"
 }
+
+# A page waiting past the end of an immutable file, F1 at once after the file takes writes
+# again: F1's copy of page 1 once took the waiting page's place, and the waiting page's retry
+# wrote over it.
+test_f1_right_after_the_file_takes_writes_again_keeps_page_one_and_the_waiting_page() {
+    trap 'release_immutables; e2e_sweep "$E2E_CASE_DIR"' EXIT
+    local data file
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 2
+    start_note "$data"
+    keys Next
+    give_time
+    immutable "$file"
+    keys Next q
+    expect_soon 5 1 "the mark while the file is immutable" save_mark
+    keys Prior Prior
+    sleep 2   # the retries have backed off to a second: F1 comes before the next one
+    mutable "$file"
+    keys F1
+    expect_soon 5 0 "the mark once the file takes the pages" save_mark
+    end_note
+    expect_eq "$(line_text "$file" 1 1)" "Vintu v1.06 Notitieblok." "the help on page 1"
+    [ "$(page_with_line "$file" "page 1                  ")" -ge 2 ] || fail "page 1's text is in no page"
+    [ "$(page_with_line "$file" "q                       ")" -ge 3 ] || fail "the waiting page is in no page"
+    expect_eq "$(pages_of "$file")" 4 "pages: help, page 2, the waiting page, page 1's copy"
+}
+
+# While another process holds the lock: a new page 3 typed on, page 2 typed on, and another
+# program rewrites page 2. Their page 2 was once kept as page 3, where page 3's retry then wrote.
+test_another_programs_page_kept_while_a_new_page_waits_is_not_written_over() {
+    local data file out=$E2E_CASE_DIR/squat.out
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 2
+    wine "$E2E_HELPERS/squat.exe" lock "$(winpath "$file")" 600000 >"$out" 2>/dev/null &
+    local squat=$!
+    echo "$squat" >>"$E2E_CASE_DIR/pids"
+    wait_until 10 grep -q '^held' "$out" || fail "the helper could not hold the lock"
+    start_note "$data"
+    expect_soon 5 1 "the mark while another program holds the lock" save_mark
+    keys Next Next n Prior m
+    give_time
+    printf '%-24s' "theirs 2" | dd of="$file" bs=1 seek="$(page_line 2 1)" conv=notrunc status=none
+    kill "$squat"
+    expect_soon 5 0 "the mark once the lock is free" save_mark
+    end_note
+    expect_eq "$(line_text "$file" 2 1)" "mage 2                  " "the typed page 2"
+    [ "$(page_with_line "$file" "n                       ")" -ge 3 ] || fail "the new page 3 is in no page"
+    [ "$(page_with_line "$file" "theirs 2                ")" -ge 3 ] || fail "their page 2 is in no page"
+}
+
+# A file that another program holds with no sharing for longer than the start waits: the note
+# shows the help with `!`; what is typed there once went nowhere after a page turn or F1.
+test_typing_while_the_file_could_not_be_opened_at_the_start_reaches_the_file() {
+    local key data file out
+    for key in Next Prior F1; do
+        data=$(appdata_dir "data-$key")
+        file=$data/_vintu_.dat
+        out=$E2E_CASE_DIR/hold-$key.out
+        write_pages "$file" 1
+        wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 5000 >"$out" 2>/dev/null &
+        echo $! >>"$E2E_CASE_DIR/pids"
+        wait_until 10 grep -q held "$out" || fail "the helper could not hold the file"
+        start_note "$data"
+        expect_soon 5 1 "$key: the mark while the file is held" save_mark
+        keys W "$key"
+        expect_soon 15 0 "$key: the mark once the file is free" save_mark
+        end_note
+        expect_eq "$(line_text "$file" 1 1)" "page 1                  " "$key: page 1 kept, no help in it"
+        # The help's caret stands before "Esc" on its last lines; the help has no W.
+        expect_eq "$(line_text "$file" 2 1)" "Vintu v1.06 Notitieblok." "$key: the help typed on as page 2"
+        expect_eq "$(page_text "$file" 2 336 | tr -cd W)" W "$key: the key typed while the file was held"
+    done
+}
+
+# Two notes on two data files that a copying script joins every 1 to 3 s (the newer over the
+# older, as a sync client does), both typing on page 1: each other's versions once made a page
+# a save; now one conflict page per page, and every key typed in its own note's file.
+test_two_notes_typing_on_one_page_of_files_a_sync_script_joins_keep_one_page_more() {
+    local seconds=${VINTU_SYNC_SECONDS:-20} a b fa fb wa wb pa pb end typed=0 joiner
+    a=$(appdata_dir a)
+    b=$(appdata_dir b)
+    fa=$a/_vintu_.dat
+    fb=$b/_vintu_.dat
+    write_blank_note "$a"
+    cp "$fa" "$fb"
+    start_note "$b"
+    wb=$E2E_WID pb=$E2E_PID
+    start_vintu "$a"
+    pa=$E2E_PID
+    wait_until 10 has_other_window "$wb" || fail "no second window"
+    wa=$(other_window "$wb")
+    let_the_loop_start
+    end=$((SECONDS + seconds))
+    (
+        while [ $SECONDS -lt "$end" ]; do
+            sleep "$((1 + RANDOM % 2)).$((RANDOM % 10))"
+            if [ "$fa" -nt "$fb" ]; then cp "$fa" "$b/sync.tmp" && mv "$b/sync.tmp" "$fb"
+            else cp "$fb" "$a/sync.tmp" && mv "$a/sync.tmp" "$fa"; fi
+        done
+    ) &
+    joiner=$!
+    echo "$joiner" >>"$E2E_CASE_DIR/pids"
+    while [ $SECONDS -lt $end ]; do
+        focus_window "$wa" || fail "note A takes no focus"
+        keys a
+        focus_window "$wb" || fail "note B takes no focus"
+        keys b
+        typed=$((typed + 1))
+    done
+    wait "$joiner"
+    E2E_PID=$pa
+    focus_window "$wa" || fail "note A takes no focus"
+    end_note
+    E2E_PID=$pb
+    focus_window "$wb" || fail "note B takes no focus"
+    end_note
+    echo "keys $typed on each, pages A $(pages_of "$fa"), B $(pages_of "$fb")"
+    [ "$(pages_of "$fa")" -le 2 ] || fail "note A's file grew to $(pages_of "$fa") pages"
+    [ "$(pages_of "$fb")" -le 2 ] || fail "note B's file grew to $(pages_of "$fb") pages"
+    local shown=$((typed < 336 ? typed : 336))   # each key overwrites the next cell
+    expect_eq "$(page_text "$fa" 1 336 | tr -cd a | wc -c)" "$shown" "A's keys on page 1 of A's file"
+    expect_eq "$(page_text "$fb" 1 336 | tr -cd b | wc -c)" "$shown" "B's keys on page 1 of B's file"
+}

@@ -22,8 +22,6 @@ public:
 
     FileOpened open() override { return real_->open(); }
     bool reopenForWriting() override { return real_->reopenForWriting(); }
-    bool isOpen() const override { return real_->isOpen(); }
-    bool writable() const override { return real_->writable(); }
     void close() override { real_->close(); }
     long long size() override { return real_->size(); }
     std::string read(long long offset, std::size_t count) override { return real_->read(offset, count); }

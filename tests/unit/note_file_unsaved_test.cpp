@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/data_file.h"
+#include "app/help_page.h"
 #include "app/note_file.h"
 #include "display/sim/sim.h"
 #include "tests/script/faulty_file.h"
@@ -247,6 +248,70 @@ TEST_F(Unsaved, RetriesWhileTheMarkShowsComeAtMostOnceASecondOnceBackedOff) {
     }});
     ASSERT_GT(passEnds.back(), 15000) << "idle passes wait for the retry, not 8 ms";
     EXPECT_LE(writesAt15s - writesAt5s, 10 + 2);
+}
+
+// F1 at once after the file took writes again, with a page waiting past its end: F1's copy of
+// page 1 took the waiting page's number, and the retry wrote the waiting page over it.
+TEST_F(Unsaved, F1RightAfterTheFileTakesWritesAgainKeepsPageOneAndTheWaitingPage) {
+    writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"one"}) + pageBytes(3, 2, {"two"}));
+    run(steps({"Next", "Next", "text q", "Prior", "Prior", "idle 60", "F1", "idle 20"}),
+        {.afterPass = [&](int pass) {
+            if (pass == 2) block(true);
+            if (pass == 66) block(false);   // F1 comes in the next pass, before any retry
+        }});
+    const std::string file = bytes();
+    ASSERT_EQ(pagesOf(file), 4u);
+    EXPECT_EQ(linesOf(file, 1).substr(0, 24), "Vintu v1.06 Notitieblok.");
+    EXPECT_EQ(linesOf(file, 3), lines({"q"}));
+    EXPECT_EQ(linesOf(file, 4), lines({"one"}));
+}
+
+// The bytes where a page differs from the help page, in order.
+std::string typedOverHelp(const std::string& text) {
+    const std::string help = helpPageText();
+    std::string typed;
+    for (std::size_t i = 0; i < text.size() && i < help.size(); ++i)
+        if (text[i] != help[i]) typed += text[i];
+    return typed;
+}
+
+// Another program held the file with no sharing through the start: the help showed with `!`,
+// and what was typed on it went nowhere once a page was turned or F1 pressed.
+TEST_F(Unsaved, WhatIsTypedWhileTheFileCouldNotBeOpenedGoesInOnceItOpens) {
+    for (const char* key : {"Next", "Prior", "F1", "idle 1"}) {
+        SCOPED_TRACE(key);
+        TempFolder here;
+        const std::string file = here.noteFile();
+        std::filesystem::create_symlink(DataFileName, file);   // a loop: every open fails
+        std::vector<bool> marked;
+        play(steps({"text W", key, "idle 40"}), {.appdata = here.path(), .afterPass = [&](int pass) {
+            marked.push_back(saveMarkShown());
+            if (pass != 4) return;
+            std::filesystem::remove(file);
+            writeFileBytes(file, header() + pageBytes(3, 2, {"mine"}));
+        }});
+        ASSERT_GT(marked.size(), 4u);
+        EXPECT_TRUE(marked[2]);
+        EXPECT_FALSE(marked.back());
+        const std::string after = fileBytes(file);
+        EXPECT_EQ(linesOf(after, 1), lines({"mine"})) << "no help written into the file";
+        EXPECT_EQ(pageHolding(after, lines({"mine"})), 1u);
+        ASSERT_EQ(pagesOf(after), std::string(key) == "Next" ? 3u : 2u) << "and the blank page shown";
+        EXPECT_EQ(typedOverHelp(linesOf(after, 2)), "W");
+    }
+}
+
+// The help shown while the file could not be opened, left as it was: the file's own page
+// shows once it opens, and nothing is added to it.
+TEST_F(Unsaved, TheStartPageLeftAsShownWhileTheFileWaitsAddsNothing) {
+    const std::string file = dir.noteFile();
+    std::filesystem::create_symlink(DataFileName, file);
+    run(steps({"idle 40"}), {.afterPass = [&](int pass) {
+        if (pass != 4) return;
+        std::filesystem::remove(file);
+        writeFileBytes(file, header() + pageBytes(3, 2, {"mine"}));
+    }});
+    EXPECT_EQ(bytes(), header() + pageBytes(3, 2, {"mine"}));
 }
 
 // A header whose numbers needed more than 22 characters was written as 25 bytes: page 1's

@@ -185,4 +185,174 @@ TEST(StoreStates, AFileThatCouldNotBeMadeIsMadeByALaterWrite) {
     EXPECT_EQ(fileBytes(path).substr(24), pageBytes(3, 2, {"typed"}));
 }
 
+// ---- pending pages by what they hold and where they belong
+
+StoredPage pageAt(int record, const std::vector<std::string>& lines) { return {record, 3, 2, textOf(lines)}; }
+
+bool lockFree = true;
+bool lockIsFree() { return lockFree; }
+
+class Pending : public Store {
+protected:
+    void SetUp() override {
+        writeFileBytes(dir.noteFile(), recordLine({400, 256, 1}) + pageBytes(3, 2, {"one"}) + pageBytes(3, 2, {"two"}));
+        ASSERT_EQ(store.open(), FileOpened::ReadWrite);
+        store.readPage(1);
+        store.readPage(16);
+    }
+};
+
+// F1's copy of page 1 took the number of a page that waited past the end, and the waiting
+// page's retry took the copy for its own older text and wrote over it.
+TEST_F(Pending, AnAppendGoesAfterThePageWaitingAtTheEnd) {
+    faults.writes = true;
+    store.savePage(pageAt(31, {}), 0, true);   // Page Down to a new page the file cannot take
+    store.savePage(pageAt(31, {"typed"}), 10, false);
+    faults.writes = false;
+    EXPECT_EQ(store.appendPage(lines({"one"}), 20), 46);
+    store.retryWhenDue(store.dueMs());
+    EXPECT_FALSE(store.unsaved());
+    ASSERT_EQ(pages(), 4u);
+    EXPECT_EQ(linesOfPage(3), lines({"typed"}));
+    EXPECT_EQ(linesOfPage(4), lines({"one"}));
+}
+
+// While another process held the lock: a new page 3 and page 2 typed on, and another program
+// rewrote page 2. Their page 2, kept at the end, was then written over by page 3's retry.
+TEST_F(Pending, AnotherProgramsPageKeptWhileAPageWaitsAtTheEndIsNotWrittenOver) {
+    lockFree = false;
+    store.writeOnlyWhile(lockIsFree);
+    store.savePage(pageAt(31, {"new"}), 0, false);
+    store.savePage(pageAt(16, {"mine"}), 10, false);
+    std::string file = bytes();
+    file.replace(Header + Page + 24, Page - 24, lines({"theirs"}));
+    writeFileBytes(dir.noteFile(), file);
+    lockFree = true;
+    store.retryWhenDue(store.dueMs());
+    store.writeOnlyWhile(nullptr);
+    EXPECT_FALSE(store.unsaved());
+    ASSERT_EQ(pages(), 4u);
+    EXPECT_EQ(linesOfPage(2), lines({"mine"}));
+    EXPECT_EQ(linesOfPage(3), lines({"new"}));
+    EXPECT_EQ(linesOfPage(4), lines({"theirs"}));
+}
+
+// A page waiting past the end of a file for which a shorter one was renamed: its write at its
+// old number made the pages between of NUL bytes. It goes to the new file's end instead, and
+// the note is told where.
+TEST_F(Pending, APageWaitingAtTheEndGoesToTheEndOfAShorterFileRenamedOver) {
+    faults.writes = true;
+    store.savePage(pageAt(31, {"typed"}), 0, true);
+    writeFileBytes(dir.path() + "/sync.tmp", recordLine({400, 256, 1}) + pageBytes(3, 2, {"one"}));
+    std::filesystem::rename(dir.path() + "/sync.tmp", dir.noteFile());
+    faults.writes = false;
+    store.retryWhenDue(store.dueMs());
+    EXPECT_FALSE(store.unsaved());
+    ASSERT_EQ(pages(), 2u);
+    EXPECT_EQ(linesOfPage(2), lines({"typed"}));
+    EXPECT_EQ(store.takeMove(31), 16);
+    EXPECT_EQ(store.takeMove(31), 31) << "told once";
+}
+
+// On a full disk a write of the last page may leave part of it: Page Down from there opened a
+// second waiting page past the first.
+TEST_F(Pending, NoPageIsAddedAfterOneTheFileHoldsInPart) {
+    EXPECT_TRUE(store.mayAddAfter(16));
+    std::filesystem::resize_file(dir.noteFile(), Header + Page + 200);
+    EXPECT_FALSE(store.mayAddAfter(16));
+}
+
+// A file refused at the start: the page shown then is not pending while it is as shown; what
+// is typed on it and on the pages after it goes in as new last pages once the file opens.
+TEST(StoreStates, PagesTypedWhileTheFileWaitsGoInAsNewLastPages) {
+    TempFolder dir;
+    const std::string real = dir.path() + "/real.dat";
+    writeFileBytes(real, recordLine({400, 256, 1}) + pageBytes(3, 2, {"held"}));
+    std::filesystem::create_symlink("_vintu_.dat", dir.noteFile());
+    FileFaults faults;
+    FaultyFile file(dir.noteFile(), faults);
+    PageStore store(file);
+    ASSERT_EQ(store.open(), FileOpened::Refused);
+    store.showsWithoutFile(page1({"help"}));
+    store.savePage(page1({"help"}), 0, true);
+    EXPECT_TRUE(store.pendingPages().empty()) << "as shown at the start";
+    store.savePage(page1({"typed"}), 10, false);
+    store.savePage(pageAt(16, {"next"}), 20, true);
+    EXPECT_EQ(store.pendingPages().size(), 2u);
+    EXPECT_EQ(faults.writeCalls, 0);
+    std::filesystem::remove(dir.noteFile());
+    std::filesystem::rename(real, dir.noteFile());
+    ASSERT_TRUE(store.tryLateOpen(store.dueMs()));
+    store.retryWhenDue(store.dueMs());
+    EXPECT_FALSE(store.unsaved());
+    EXPECT_EQ(store.takeMove(16), 31);
+    const std::string bytes = fileBytes(dir.noteFile());
+    ASSERT_EQ(bytes.size(), Header + 3 * Page);
+    EXPECT_EQ(bytes.substr(Header, Page), pageBytes(3, 2, {"held"}));
+    EXPECT_EQ(bytes.substr(Header + Page), pageBytes(3, 2, {"typed"}) + pageBytes(3, 2, {"next"}));
+}
+
+// One back-off for every retry: 50 ms, doubled after every failure, at most a second, none
+// once something succeeded.
+TEST(StoreBackoff, DoublesFromFiftyToASecondAndEndsOnSuccess) {
+    Backoff b;
+    EXPECT_TRUE(b.due(0));
+    std::vector<long long> waits;
+    for (long long now = 0, i = 0; i < 7; ++i) {
+        b.failed(now);
+        waits.push_back(b.atMs() - now);
+        now = b.atMs();
+    }
+    EXPECT_EQ(waits, (std::vector<long long>{50, 100, 200, 400, 800, 1000, 1000}));
+    EXPECT_FALSE(b.due(b.atMs() - 1));
+    b.succeeded();
+    EXPECT_EQ(b.atMs(), -1);
+    EXPECT_TRUE(b.due(0));
+}
+
+// ---- one conflict page per page
+
+// What a sync client leaves at the path before the note's next save of page 1, and how many
+// pages the file then has.
+struct SyncCase {
+    const char* name;
+    std::vector<std::vector<std::string>> theirs;   // their file's pages, page 1 first
+    std::size_t pages;
+    std::vector<std::string> keptPage;              // the last page's first line afterwards
+};
+
+class OneConflictPage : public Store, public testing::WithParamInterface<SyncCase> {};
+
+// Two machines typing on one page: every version from the other side was kept as one more
+// page. A later version replaces the kept page in place while it is still as kept.
+TEST_P(OneConflictPage, ALaterVersionReplacesTheKeptPageWhileItIsAsKept) {
+    auto renameOver = [&](const std::vector<std::vector<std::string>>& pagesOfTheirs) {
+        std::string theirs = recordLine({400, 256, 1});
+        for (const auto& p : pagesOfTheirs) theirs += pageBytes(3, 2, p);
+        writeFileBytes(dir.path() + "/sync.tmp", theirs);
+        std::filesystem::rename(dir.path() + "/sync.tmp", dir.noteFile());
+    };
+    store.savePage(page1({"mine 1"}), 10, false);
+    renameOver({{"theirs 1"}});
+    store.savePage(page1({"mine 2"}), 20, false);
+    ASSERT_EQ(pages(), 2u);
+    ASSERT_EQ(linesOfPage(2), lines({"theirs 1"}));
+    renameOver(GetParam().theirs);
+    store.savePage(page1({"mine 3"}), 30, false);
+    EXPECT_EQ(linesOfPage(1), lines({"mine 3"}));
+    ASSERT_EQ(pages(), GetParam().pages);
+    EXPECT_EQ(linesOfPage(pages()), lines(GetParam().keptPage));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, OneConflictPage,
+    testing::Values(
+        // the note's file with their later page 1, the kept page as the note kept it
+        SyncCase{"kept_page_as_kept", {{"theirs 2"}, {"theirs 1"}}, 2, {"theirs 2"}},
+        // their file, where they kept the note's own earlier page 1 as their conflict page
+        SyncCase{"their_copy_of_the_notes_page", {{"theirs 2"}, {"mine 2"}}, 2, {"theirs 2"}},
+        // someone typed on the kept page: it is theirs now, and stays
+        SyncCase{"kept_page_changed", {{"theirs 2"}, {"edited"}}, 3, {"theirs 2"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
