@@ -12,9 +12,18 @@
 //   - after F1, page 1's text as the file held it before (unless it was the help or blank) is
 //     the text of a page of the file.
 // Writes and flushes of the data file fail in the passes that two masks of the input name (a
-// file made immutable, a full disk, a flush that fails), Esc, page turns and F1 among them; the
-// page on the screen at the end (unless blank) is then still a page of the data file or of the
-// rescue file that the exit leaves.
+// file made immutable, a full disk, a flush that fails), Esc, page turns and F1 among them.
+// Other programs take part on a schedule of the input: another process holds the file's lock
+// from the start, or the file with no sharing (every opening refused), each until a pass or for
+// the whole run; another program renames over the data file a copy of it with one page
+// rewritten; a rescue file that a kill cut short lies beside the file at the start.
+// The store's promise, after every run: every page text the screen last showed (the text of a
+// page when it was left, and at the end), every version another program wrote of a page (its
+// last, unless the note loaded it since), every whole page of the rescue and every page the
+// file held (unless the note loaded it, or the other program rewrote it) is a page of the data
+// file or of a rescue file. Blank pages and the help have nothing to keep. (The checks of the
+// file's bytes above hold where no other program changed the file and its opening was never
+// refused: those runs move pages the fuzzer's model cannot follow.)
 // The model of the pages shown is the fuzzer's own: the header's page (page 1 where the file
 // does not hold it), then 15 records on for Page Down (or none, on a page the file could not
 // take yet, so the model keeps a range of pages), back for Page Up, page 1 for F1.
@@ -23,10 +32,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -36,6 +47,7 @@
 #include "app/note_file.h"
 #include "display/sim/sim.h"
 #include "fuzz/fuzz_input.h"
+#include "records/page_reader.h"
 #include "tests/script/faulty_file.h"
 #include "tests/script/script.h"
 
@@ -55,8 +67,11 @@ const char* const KeyLines[] = {
 };
 constexpr std::size_t KeyCount = std::size(KeyLines);
 
-void check(bool ok) {
-    if (!ok) std::abort();
+// The line of the check that failed goes with the crash.
+void check(bool ok, int line = __builtin_LINE()) {
+    if (ok) return;
+    std::fprintf(stderr, "note_file_fuzz: the check at line %d failed\n", line);
+    std::abort();
 }
 
 std::string folder() {
@@ -71,6 +86,7 @@ std::string folder() {
 
 std::string noteFile() { return folder() + "/" + DataFileName; }
 std::string rescueFile() { return folder() + "/" + RescueFileName; }
+std::string tempFolder() { return folder() + "/temp"; }
 
 // The system's data file, whose writes and flushes fail while told to.
 FileFaults faults;
@@ -157,13 +173,13 @@ long long pageEnd(long long size) {
     return Record + std::max(1LL, (size - Record + Page - 1) / Page) * Page;
 }
 
-void checkFile(const std::string& before, const std::string& after, const Walk& w, bool hadFile) {
+void checkFile(const std::string& before, const std::string& after, const Walk& w, bool hadFile, long long rescuedAtStart) {
     const long long was = static_cast<long long>(before.size());
     const long long now = static_cast<long long>(after.size());
     check(now >= was);
     if (now > was) {
         check((now - Record) % Page == 0);
-        const long long rescued = w.reopens * static_cast<long long>(w.pages.size());
+        const long long rescued = w.reopens * static_cast<long long>(w.pages.size()) + rescuedAtStart;
         check(now <= pageEnd(was) + (w.pageDowns + w.helps + rescued) * Page);
     }
     for (long long i = 0; i < was; ++i)
@@ -278,6 +294,150 @@ struct PassWatch {
     }
 };
 
+
+// ---- the store's promise
+
+// What other programs do in a run, from the input.
+struct Schedule {
+    int lockFreeAt = 0;          // the pass from which the file's lock is free; 0: never held
+    int opensFrom = 0;           // the pass from which the file opens; 0: never refused
+    std::uint32_t renames = 0;   // the passes (mod 32) after which a copy is renamed over
+    int renameSeed = 0;          // which page each copy rewrites
+    int rescueBytes = -1;        // a rescue file of this many bytes at the start; -1: none
+
+    static Schedule from(FuzzInput& in) {
+        Schedule s;
+        const std::uint8_t lock = in.byte(), opens = in.byte(), renames = in.byte(), rescue = in.byte();
+        if (lock & 1) s.lockFreeAt = 1 + (lock >> 1) % 48;
+        if (opens & 1) s.opensFrom = 1 + (opens >> 1) % 48;
+        const std::uint32_t mask = in.word();
+        if (renames & 1) s.renames = mask;
+        s.renameSeed = renames >> 1;
+        if (rescue & 1) s.rescueBytes = (rescue >> 1) * 8;
+        return s;
+    }
+};
+
+std::string pageOfText(const std::string& first) {
+    std::string text = first;
+    text.resize(Page - Record, ' ');
+    return text;
+}
+
+// The text of every whole page of a data file (or rescue file), first page first.
+std::vector<std::string> wholePages(const std::string& file) {
+    std::vector<std::string> texts;
+    for (long long at = 2 * Record; at + Page - Record <= static_cast<long long>(file.size()); at += Page)
+        texts.push_back(file.substr(at, Page - Record));
+    return texts;
+}
+
+// A rescue file of two pages, as an exit writes one, cut to `bytes`.
+std::string cutRescue(int bytes) {
+    std::string file = "400 256 1             \r\n";
+    for (const char* first : {"rescued 1", "rescued 2"}) file += "3 2                   \r\n" + pageOfText(first);
+    file.resize(std::min<std::size_t>(file.size(), std::size_t(bytes)));
+    return file;
+}
+
+// Every file of the folders that is a rescue file or a rescue kept aside.
+std::vector<std::string> rescueFiles() {
+    std::vector<std::string> files;
+    for (const std::string& dir : {folder(), tempFolder()}) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+            if (entry.path().filename().string().find("rescue") != std::string::npos) files.push_back(entry.path());
+    }
+    return files;
+}
+
+bool nothingToKeep(const std::string& text) {
+    return text.size() != std::size_t(Page - Record) || text == helpLines() ||
+           text.find_first_not_of(' ') == std::string::npos;
+}
+
+// The texts the promise asks for, followed pass by pass.
+struct Promise {
+    std::set<std::string> required;
+    std::map<int, std::string> others;   // the page another program rewrote -> its last text
+    const std::vector<std::string>* lines = nullptr;
+    int handled = -1;                    // the step the coming pass handles; -1: none
+    std::vector<std::string> pagesRead;  // the pages the note loaded since the last pass
+    std::string shown;                   // the page's text on the screen after the last pass
+    int renamed = 0;
+    bool ended = false;
+
+    static bool turns(const std::string& line) {
+        return line == "Next" || line == "KP_Next" || line == "Prior" || line == "F1" || line == "F2" ||
+               line == "F3" || line == "mouse right";
+    }
+
+    // A pass that turned the page (or one with no key, where the note took a file that opened
+    // late, or a reopened window showed its page): the text left is asked for. A page the note
+    // loaded is asked for no longer: the user may write over it now.
+    void afterPass(int pass) {
+        const std::string now = pageCells();
+        const bool turned = handled < 0 || turns((*lines)[std::size_t(handled)]);
+        handled = -1;
+        if (turned && now.size() == std::size_t(Page - Record) && now != shown) {
+            if (pass > 1) ask(shown);
+            loaded(now);   // a page shown again that the file does not hold yet
+        }
+        for (const std::string& page : pagesRead)
+            if (page.size() == std::size_t(Page)) loaded(cellsOfLines(page.substr(Record)));
+        pagesRead.clear();
+        shown = now;
+    }
+
+    // The note loaded this text (as its cells show it): the user may write over it now.
+    void loaded(const std::string& cells) {
+        for (auto it = required.begin(); it != required.end();)
+            it = cellsOfLines(*it) == cells ? required.erase(it) : std::next(it);
+        for (auto it = others.begin(); it != others.end();)
+            it = it->second == cells ? others.erase(it) : std::next(it);
+    }
+
+    void ask(const std::string& text) {
+        if (!nothingToKeep(text)) required.insert(text);
+    }
+
+    // Another program renames over the file a copy with one page rewritten; never a page that
+    // holds a text the screen left (the note cannot know of it), except the page on the screen.
+    void rename(int pass, int seed) {
+        const std::string file = readAll(noteFile());
+        const std::vector<std::string> pages = wholePages(file);
+        if (pages.empty()) return;
+        const std::size_t k = std::size_t(pass * 7 + seed) % pages.size();
+        const std::string& old = pages[k];
+        if (required.count(old) && cellsOfLines(old) != shown) return;
+        const std::string text = pageOfText("other " + std::to_string(++renamed));
+        std::string copy = file;
+        copy.replace(2 * Record + k * Page, Page - Record, text);
+        writeAll(folder() + "/sync.tmp", copy);
+        std::filesystem::rename(folder() + "/sync.tmp", noteFile());
+        // What the copy wrote over is gone by the other program's hand, where no page holds it.
+        if (std::count(pages.begin(), pages.end(), old) == 1) {
+            if (cellsOfLines(old) != shown) required.erase(old);
+            for (auto it = others.begin(); it != others.end();)
+                it = it->second == old ? others.erase(it) : std::next(it);
+        }
+        others[int(k)] = text;
+    }
+
+    void checkAtEnd(const std::string& shownAtEnd) {
+        std::set<std::string> kept;
+        for (const std::string& t : wholePages(readAll(noteFile()))) kept.insert(t);
+        for (const std::string& path : rescueFiles())
+            for (const std::string& t : wholePages(readAll(path))) kept.insert(t);
+        ask(shown);
+        ask(shownAtEnd);
+        for (const auto& [page, text] : others) ask(text);
+        for (const std::string& text : required) {
+            if (!kept.count(text)) std::fprintf(stderr, "note_file_fuzz: kept nowhere: %.48s\n", text.c_str());
+            check(kept.count(text) != 0);
+        }
+    }
+};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -289,13 +449,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int n = head % 24; n > 0; --n) lines.push_back(KeyLines[in.byte() % KeyCount]);
     const std::string clipboard = clipboardText(in);
     const std::uint32_t writeFaults = in.word(), flushFaults = in.word();
+    const Schedule plan = Schedule::from(in);
     const std::string before(in.text(in.size));
 
     useDataFileMaker(makeFaultyFile);
-    faults.writes = faults.flushes = false;
+    faults = {};
+    std::filesystem::create_directories(tempFolder());
+    setenv("TMPDIR", tempFolder().c_str(), 1);
     std::filesystem::remove(noteFile());
-    std::filesystem::remove(rescueFile());
+    for (const std::string& path : rescueFiles()) std::filesystem::remove(path);
     if (hadFile) writeAll(noteFile(), before);
+    const std::string rescue = plan.rescueBytes >= 0 ? cutRescue(plan.rescueBytes) : "";
+    if (plan.rescueBytes >= 0) writeAll(rescueFile(), rescue);
     std::vector<script::Step> steps;
     std::vector<std::string> stepLines;
     for (const std::string& line : lines) {
@@ -304,22 +469,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (step) steps.push_back(*step), stepLines.push_back(line);
     }
     PassWatch watch(stepLines, steps, headerPage(hadFile ? before : ""));
+    Promise promise;
+    promise.lines = &stepLines;
+    for (const std::string& text : wholePages(hadFile ? before : "")) promise.ask(text);
+    for (const std::string& text : wholePages(rescue)) promise.ask(text);
+    faults.opens = plan.opensFrom > 0;
+    faults.pagesRead = &promise.pagesRead;
+    bool renamed = false;
     std::string shownAtEnd;
     script::Outcome out = script::play(
-        steps, {.appdata = folder(), .clipboard = clipboard,
+        steps, {.appdata = folder(), .clipboard = clipboard, .lockHeldElsewhere = plan.lockFreeAt > 0,
                 .whenDone = [&] { shownAtEnd = pageCells(); },
                 .afterPass = [&](int pass) {
+                    promise.afterPass(pass);
+                    if (pass > 1 && ((plan.renames >> (pass % 32)) & 1)) {
+                        promise.rename(pass, plan.renameSeed);
+                        renamed = true;
+                    }
                     watch.afterPass(pass);
                     faults.writes = (writeFaults >> (pass % 32)) & 1;
                     faults.flushes = (flushFaults >> (pass % 32)) & 1;
-                }});
-    faults.writes = faults.flushes = false;
+                    faults.opens = plan.opensFrom > 0 && pass + 1 < plan.opensFrom;
+                    sim::setLockHeldWithoutNote(plan.lockFreeAt > 0 && pass + 1 < plan.lockFreeAt);
+                },
+                .onStep = [&](std::size_t step) { promise.handled = int(step); }});
+    faults = {};
     check(out.unknownKey.empty());
     check(out.exitCode == 0);
-    // A blank page that the file never took has nothing to keep.
+    // A blank page that the file never took has nothing to keep; nor has the help shown as it
+    // was while the file could not be opened.
     const bool blankAtEnd = shownAtEnd.find_first_not_of(' ') == std::string::npos;
-    if (!out.endedEarly && shownAtEnd.size() == std::size_t(Page - Record) && !blankAtEnd)
+    const bool helpWithoutFile = plan.opensFrom > 0 && shownAtEnd == helpLines();
+    if (!out.endedEarly && shownAtEnd.size() == std::size_t(Page - Record) && !blankAtEnd && !helpWithoutFile)
         check(isPageOfFile(readAll(noteFile()), shownAtEnd) || isPageOfFile(readAll(rescueFile()), shownAtEnd));
-    checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")), hadFile);
+    promise.checkAtEnd(shownAtEnd);
+    if (!renamed && plan.opensFrom == 0)
+        checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")),
+                  hadFile, static_cast<long long>(wholePages(rescue).size()));
     return 0;
 }

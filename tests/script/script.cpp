@@ -82,7 +82,10 @@ public:
         releaseHeld();
         if (escapeHeldFor_ > 0) return;   // the pass of Esc, which ends the note
         if (idleLeft_ > 0) --idleLeft_;
-        else if (next_ < steps_.size()) give(steps_[next_++]);
+        else if (next_ < steps_.size()) {
+            if (run_.onStep) run_.onStep(next_);
+            give(steps_[next_++]);
+        }
         else if (!done_) finish();
         else if (++passesAfterEnd_ > PassesToEnd) throw NoteDidNotEnd{};
     }

@@ -43,6 +43,8 @@ struct RunOptions {
     std::function<void()> whenDone{};
     // Called at the end of every pass, with its number from 1, before the next input.
     std::function<void(int pass)> afterPass{};
+    // Called when a step is given, with its index; the pass after the last afterPass handles it.
+    std::function<void(std::size_t step)> onStep{};
 };
 
 struct Outcome {
