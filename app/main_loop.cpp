@@ -147,6 +147,8 @@ void openNoteWindow(AppState& s, int flags) {
     restorePlace(s);
     drawCaret(s);
     caretToCursor(s);
+    showScreen();   // the page, while what an earlier exit rescued is added
+    addRescuedPages(s);
     s.dragging = false;
 }
 

@@ -185,7 +185,10 @@ void openNoteFile(AppState& s) {
         sleepMs(MissingFileRetryMs);
         found = f.store->open() != FileOpened::Refused;
     }
-    if (f.store->writable()) adoptRescues(f.path, *f.store, clockMs());
+}
+
+void addRescuedPages(AppState& s) {
+    if (store(s).writable()) adoptRescues(s.file.path, store(s), clockMs());
 }
 
 void showStartPage(AppState& s) {

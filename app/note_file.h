@@ -13,9 +13,11 @@
 #include "records/note_records.h"
 
 // Before its first write in a process, openNoteFile copies the data file to "_vintu_.bak"
-// beside it (see backupNoteFile); a reopening of the window within the process makes none. A
-// rescue file that an earlier run left is added to the file as new last pages.
+// beside it (see backupNoteFile); a reopening of the window within the process makes none.
 void openNoteFile(AppState& s);
+// A rescue file that an earlier run left, added to the file as new last pages: called once the
+// start page shows, since a large rescue takes a while.
+void addRescuedPages(AppState& s);
 // The page the header names, or a new file set up with the help page.
 void showStartPage(AppState& s);
 // The page on the screen into the file where it is not there yet (or a retry of it pending).

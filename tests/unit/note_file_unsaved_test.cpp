@@ -314,6 +314,37 @@ TEST_F(Unsaved, TheStartPageLeftAsShownWhileTheFileWaitsAddsNothing) {
     EXPECT_EQ(bytes(), header() + pageBytes(3, 2, {"mine"}));
 }
 
+// A start with a large rescue file showed blank paper until every rescued page was added
+// (13 s for 100,000 pages): the page shows first.
+TEST_F(Unsaved, TheStartPageShowsBeforeRescuedPagesAreAdded) {
+    static std::string rowAtFirstAdd;
+    rowAtFirstAdd.clear();
+    class Watching final : public DataFile {
+    public:
+        explicit Watching(const std::string& path) : real_(makeSystemDataFile(path)) {}
+        FileOpened open() override { return real_->open(); }
+        bool reopenForWriting() override { return real_->reopenForWriting(); }
+        void close() override { real_->close(); }
+        long long size() override { return real_->size(); }
+        std::string read(long long offset, std::size_t count) override { return real_->read(offset, count); }
+        bool write(long long offset, std::string_view bytes) override {
+            if (offset == long(Header + Page) && rowAtFirstAdd.empty()) rowAtFirstAdd = screenRow(2);
+            return real_->write(offset, bytes);
+        }
+        bool flush() override { return real_->flush(); }
+        bool atPath() override { return real_->atPath(); }
+
+    private:
+        std::unique_ptr<DataFile> real_;
+    };
+    useDataFileMaker([](const std::string& path) -> std::unique_ptr<DataFile> { return std::make_unique<Watching>(path); });
+    writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"mine"}));
+    writeFileBytes(rescueFile(), header() + pageBytes(3, 2, {"rescued"}));
+    run(steps({"idle 2"}));
+    EXPECT_EQ(rowAtFirstAdd, pageRow("mine"));
+    EXPECT_EQ(linesOf(bytes(), 2), lines({"rescued"}));
+}
+
 // A header whose numbers needed more than 22 characters was written as 25 bytes: page 1's
 // cursor record became a line end.
 TEST(NoteHeader, APlaceThatDoesNotFitIsNotSavedButThePageIs) {
