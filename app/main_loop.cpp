@@ -141,7 +141,7 @@ namespace {
 
 // Opens the window with the flags, paints it as blank paper and shows the page last shown.
 void openNoteWindow(AppState& s, int flags) {
-    openWindow(WindowWidth, WindowHeight, WindowDepth, 0, flags, 0);
+    openWindow(WindowWidth, WindowHeight, WindowDepth, flags);
     setTextGrid(ScreenCols, ScreenRows);
     setColour(TextColour, PaperColour);
     for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);

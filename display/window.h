@@ -23,7 +23,7 @@ enum WindowFlags : int {
 // and gives mouse positions in the note's pixels. Returns 0 when the window exists, nonzero
 // when it could not be made. MUST return only after the window thread has made the window or
 // given up.
-int openWindow(int width, int height, int depth, int pages, int flags, int refresh);
+int openWindow(int width, int height, int depth, int flags);
 // The application drew its caret on cell (col, row) of the page numbered `page`: what assistive
 // programs are told (a magnifier follows the caret, a reader names the page). Called once per
 // key after its drawing, so the window layer tells them of a key's changes all at once. Costs

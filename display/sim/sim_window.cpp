@@ -155,7 +155,7 @@ int beepCount() { return simState().beeps; }
 
 // ---- display/window.h
 
-int openWindow(int width, int height, int depth, int, int flags, int) {
+int openWindow(int width, int height, int depth, int flags) {
     if (!validWindowRequest(width, height, depth)) return 1;   // the open window stays
     SimState& s = simState();
     DisplayState& d = displayState();

@@ -22,7 +22,7 @@ struct AccessLink;   // display/win32/access_objects.cpp
 // The open window as this layer keeps it. Made by openWindow on the application thread and
 // freed there by closing, after the window thread has ended.
 struct WindowInstance {
-    int width = 0, height = 0, depth = 32;
+    int width = 0, height = 0;
     int flags = 0;                      // effective flags
     const char* title = "";             // the program file's name, kept by window.cpp
     HMONITOR monitor = nullptr;         // under the pointer at the open; found by the thread
