@@ -10,6 +10,7 @@
 #include "app/status_row.h"
 #include "app/typing.h"
 #include "display/window.h"
+#include "os/file_services.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 // called by the application thread only.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "records/note_facts.h"
@@ -65,10 +64,3 @@ bool claimNoteFile(const std::string& path);
 // does not hold it yet, or the path names another file now, it tries to take it first. The
 // note asks before every write of the data file.
 bool noteClaimHeld();
-
-// Milliseconds of a clock that only goes forward, from some fixed moment; the stand-in's is
-// its virtual clock.
-long long clockMs();
-// Hands what the C runtime holds of the file to the system, then has the system put the file
-// on the disk (not only in its cache). False when either step failed.
-bool flushToDisk(std::FILE* file);
