@@ -6,8 +6,9 @@
 #   window.h), the records' headers, the program's resource numbers, and of the system seam
 #   only its file services (os/file_services.h): files, the disk, a folder watched, the clock.
 # - display/ (the portable window and input) sees only its own top-level headers.
-# - display/win32 (the real window) sees the portable display, itself, the records' headers and
-#   the system seam (os/os.h); not the program's resources: the window takes its icon from the
+# - display/win32 (the real window) sees the portable display, itself, the records' headers,
+#   the system seam (os/os.h) and the one DPI helper it shares with vintu-notes
+#   (os/win32/display_dpi.h); not the program's resources: the window takes its icon from the
 #   program.
 # - display/sim (the tests' stand-in window) sees the portable display, itself, and the seam's
 #   stand-in clock (os/stand_in_clock.h) that it drives.
@@ -55,7 +56,8 @@ endfunction()
 set(app "^app/" "^display/(cell_screen|input|window)\\.h$" ${records_headers} ${file_services}
     "^resources/vintu_resources\\.h$")
 set(display ${portable_display})
-set(display_win32 ${portable_display} "^display/win32/" ${records_headers} "^os/os\\.h$")
+set(display_win32 ${portable_display} "^display/win32/" ${records_headers} "^os/os\\.h$"
+    "^os/win32/display_dpi\\.h$")
 set(display_sim ${portable_display} "^display/sim/" "^os/stand_in_clock\\.h$")
 set(records_own_headers "^records/" ${file_services})
 set(records_sources "^records/" ${seam})
