@@ -89,6 +89,7 @@ void adoptLateFile(AppState& s) {
     const long long now = clockMs();
     store(s).savePage(shownPage(s), now, false);   // pending while it differs from the start's
     if (!store(s).tryLateOpen(now)) return;
+    followShownPage(s);
     const bool shownPending = store(s).pendingPages().count(s.pageRecord) != 0;
     store(s).retryNow(now);
     if (shownPending) return followShownPage(s);
@@ -259,6 +260,7 @@ void showHelpPage(AppState& s) {
     const std::string page1 = store(s).pageText(1, &onFile);
     const bool blank = std::all_of(page1.begin(), page1.begin() + onFile, [](char c) { return c == ' '; });
     if (!blank && page1 != helpPageText() && !store(s).appendPage(page1, clockMs())) return;
+    followShownPage(s);   // the pages pending at the end went in first: one of them may be this
     s.pageRecord = 1;
     printHelpPage(s);
 }

@@ -67,6 +67,7 @@ bool PageStore::tryLateOpen(long long now) {
     state_ = opened == FileOpened::ReadWrite ? State::Writable : State::Reopening;
     known_.clear();   // what was shown without the file is none of the file's
     retry_.succeeded();
+    placeTail();      // numbered past the file's own pages at once, written or not
     return true;
 }
 

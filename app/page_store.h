@@ -10,11 +10,11 @@
 //              page shown at the start too, once it differs from what was shown) is pending,
 //              to go in as new last pages once the file opens
 //   reopening  the file may not take a write as it is open (open for reading only, missing
-//              and not to be made, a write or a flush failed): before every read from the file
-//              and every write the path is opened anew for writing (making the file only where
-//              there is none); writable once that succeeds
+//              and not to be made, a write or a flush failed): before a page is read and
+//              before every write the path is opened anew for writing (making the file only
+//              where there is none); writable once that succeeds
 //   writable   open for reading and writing; a path that names another file than the open one
-//              (a folder's names changed) is opened anew before the next read or write
+//              (a folder's names changed) is opened anew before a page is read or written
 // Beside the state, three facts:
 //   pending    pages whose text the note showed but the file does not hold as shown (a write
 //              or its flush failed, or the file is waiting): the `!`. Each stays pending,
@@ -29,7 +29,9 @@
 //              at least once a second; a flush that fails makes them pending again.
 //   kept       per page, where another program's version of it was kept and as what: a later
 //              version from the other side replaces that kept page in place while it is still
-//              as kept, so two machines typing on one page add one page, not one a save.
+//              as kept (or replaces a last page holding this note's own earlier text of the
+//              page, which the other side kept), so two machines typing on one page add one
+//              page, not one a save.
 //
 // Every write of a page reads the file's page first (another program's change is never written
 // over): where the file's text is whole and is not a version the store read or wrote there in
@@ -86,8 +88,9 @@ public:
     // While waiting: the page the note shows without the file. It is not pending while it is
     // shown as it was; changed, it is pending like any other.
     void showsWithoutFile(const StoredPage& page);
-    // While waiting, on the back-off: true once the file opened (what was pending waits for
-    // the next retry, or retryNow).
+    // While waiting, on the back-off: true once the file opened. What was pending is numbered
+    // from the file's end on at once (takeMove() tells where) and waits for the next retry, or
+    // retryNow.
     bool tryLateOpen(long long now);
     // Flushes what was written; pending pages stay as they are (the caller rescues them).
     void close();

@@ -292,6 +292,33 @@ TEST(StoreStates, PagesTypedWhileTheFileWaitsGoInAsNewLastPages) {
     EXPECT_EQ(bytes.substr(Header + Page), pageBytes(3, 2, {"typed"}) + pageBytes(3, 2, {"next"}));
 }
 
+// Pages typed while the file waited kept the screen's numbers after it opened: one that could
+// not be written yet stood for the file's own page 1, which F1 then took for page 1's text.
+TEST(StoreStates, PagesThatWaitedAreNumberedPastTheFilesPagesOnceItOpens) {
+    TempFolder dir;
+    const std::string real = dir.path() + "/real.dat";
+    writeFileBytes(real, recordLine({400, 256, 1}) + pageBytes(3, 2, {"held"}));
+    std::filesystem::create_symlink("_vintu_.dat", dir.noteFile());
+    FileFaults faults;
+    FaultyFile file(dir.noteFile(), faults);
+    PageStore store(file);
+    ASSERT_EQ(store.open(), FileOpened::Refused);
+    store.savePage(page1({"typed"}), 10, false);
+    std::filesystem::remove(dir.noteFile());
+    std::filesystem::rename(real, dir.noteFile());
+    faults.writes = true;
+    ASSERT_TRUE(store.tryLateOpen(store.dueMs()));
+    store.retryWhenDue(store.dueMs());
+    EXPECT_TRUE(store.unsaved());
+    EXPECT_EQ(store.takeMove(1), 16);
+    EXPECT_EQ(store.pageText(1).substr(0, 4), "held");
+    EXPECT_EQ(store.readPage(16).lines.substr(0, 5), "typed");
+    faults.writes = false;
+    store.retryWhenDue(store.dueMs());
+    EXPECT_FALSE(store.unsaved());
+    EXPECT_EQ(fileBytes(dir.noteFile()).substr(Header + Page), pageBytes(3, 2, {"typed"}));
+}
+
 // One back-off for every retry: 50 ms, doubled after every failure, at most a second, none
 // once something succeeded.
 TEST(StoreBackoff, DoublesFromFiftyToASecondAndEndsOnSuccess) {
