@@ -57,8 +57,9 @@ void PageStore::showsWithoutFile(const StoredPage& page) {
     if (waiting()) known_[page.record] = page.text;
 }
 
-bool PageStore::tryLateOpen(long long now) {
-    if (!waiting() || !retry_.due(now)) return false;
+bool PageStore::tryLateOpen(long long now) { return waiting() && retry_.due(now) && openLate(now); }
+
+bool PageStore::openLate(long long now) {
     const FileOpened opened = file_.open();
     if (opened == FileOpened::Refused) {
         retry_.failed(now);
@@ -140,8 +141,7 @@ void PageStore::savePage(const StoredPage& page, long long now, bool check) {
     const bool same = pending->second.text == page.text;
     pending->second = page;
     if (asBefore && (same || waiting())) return;   // its retry is due on the back-off
-    if (!writePending(page.record, now)) retry_.failed(now);
-    else if (pending_.empty()) retry_.succeeded();
+    retried(writePending(page.record, now), now);
 }
 
 bool PageStore::writeRecord(int record, const std::string& bytes, long long now) {
@@ -190,10 +190,7 @@ bool PageStore::flush(long long now) { return firstUnflushedMs_ < 0 || flushNow(
 
 // A waiting file is tried at once, whatever its back-off: what waited then goes to its end.
 void PageStore::retryNow(long long now) {
-    if (waiting()) {
-        retry_.succeeded();
-        if (!tryLateOpen(now)) return;
-    }
+    if (waiting() && !openLate(now)) return;
     if (!pending_.empty()) retryPending(now);
     flush(now);
 }
@@ -402,7 +399,14 @@ void PageStore::notePending(const StoredPage& page, long long now, bool tried) {
     if (!pending_.count(page.record) && (waiting() || file_.size() < recordOffset(page.record) + PageBytes))
         atEnd_.insert(page.record);
     pending_[page.record] = page;
-    if (tried) retry_.failed(now);
+    if (tried) retried(false, now);
+}
+
+// After a try of the pending pages: no back-off once none is left, else a longer one where the
+// try failed.
+void PageStore::retried(bool written, long long now) {
+    if (pending_.empty()) retry_.succeeded();
+    else if (!written) retry_.failed(now);
 }
 
 void PageStore::retryPending(long long now) {
@@ -411,8 +415,7 @@ void PageStore::retryPending(long long now) {
     for (const auto& entry : pending_) records.push_back(entry.first);
     for (int record : records)
         if (pending_.count(record)) writePending(record, now);
-    if (pending_.empty()) retry_.succeeded();
-    else retry_.failed(now);
+    retried(false, now);
 }
 
 // A flush that failed leaves the pages written since the last one pending: what the disk holds
@@ -426,6 +429,6 @@ bool PageStore::flushNow(long long now) {
     for (const auto& [record, page] : unflushed_) pending_.emplace(record, page);
     unflushed_.clear();
     failedWrite();
-    retry_.failed(now);
+    retried(false, now);
     return false;
 }

@@ -152,6 +152,8 @@ private:
     };
 
     bool isOpen() const { return state_ == State::Reopening || state_ == State::Writable; }
+    bool openLate(long long now);
+    void retried(bool written, long long now);
     void followPath();
     bool mayWrite() const;
     bool writeBytes(long long offset, std::string_view bytes, long long now);
