@@ -189,8 +189,11 @@ void openNoteFile(AppState& s) {
     }
 }
 
+// The page shown goes in first: a new file's help page, so that no page is added past a hole.
 void addRescuedPages(AppState& s) {
-    if (store(s).writable()) adoptRescues(s.file.path, store(s), clockMs());
+    if (!store(s).writable()) return;
+    savePageText(s);
+    adoptRescues(s.file.path, store(s), clockMs());
 }
 
 void showStartPage(AppState& s) {

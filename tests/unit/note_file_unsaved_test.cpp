@@ -345,6 +345,18 @@ TEST_F(Unsaved, TheStartPageShowsBeforeRescuedPagesAreAdded) {
     EXPECT_EQ(linesOf(bytes(), 2), lines({"rescued"}));
 }
 
+// A start with a rescue and no data file added the rescued page past a page 1 that the new
+// file did not hold yet; the next save took page 1's NUL bytes for another program's page and
+// kept them as one more page (found by the data file's fuzzer).
+TEST_F(Unsaved, ARescueAddedToANewFileComesAfterItsHelpPage) {
+    writeFileBytes(rescueFile(), header() + pageBytes(3, 2, {"rescued"}));
+    run(steps({"idle 2"}));
+    const std::string file = bytes();
+    ASSERT_EQ(pagesOf(file), 2u);
+    EXPECT_EQ(linesOf(file, 1).substr(0, 24), "Vintu v1.06 Notitieblok.");
+    EXPECT_EQ(linesOf(file, 2), lines({"rescued"}));
+}
+
 // A header whose numbers needed more than 22 characters was written as 25 bytes: page 1's
 // cursor record became a line end.
 TEST(NoteHeader, APlaceThatDoesNotFitIsNotSavedButThePageIs) {
