@@ -90,9 +90,12 @@ bool pressKey(const std::string& name, bool shift, bool ctrl);
 // Presses (down) or releases one key and leaves it so: held-key table, key messages, and on
 // a press the character message. With holdVirtualKey(18) first, keys go as Alt combinations.
 bool holdKey(const std::string& name, bool down);
-// One typed character (UTF-8), converted as the real window converts it ("?" where code page
-// 437 has none).
+// One typed character (UTF-8) as a Unicode window gets it, converted as the real window
+// converts it ("?" where code page 437 has none).
 void typeChar(const std::string& utf8Char);
+// Text (UTF-8) as SendInput's Unicode input types it: for each UTF-16 unit a key-down of
+// vk::Packet whose scan code field holds the unit's low byte, the character, and a key-up.
+void sendCharacterKeys(const std::string& utf8);
 // Button bits 1 left, 2 right, 4 middle, 8 and 16 the side buttons. A second press of the same
 // button within 500 ms at the same place is a double click.
 void pressButton(int bit);
