@@ -194,17 +194,18 @@ bool parseLine(std::string_view line, std::optional<Step>& step) {
         step = Step{.text = std::string(c)};
         return true;
     }
-    line = trimmed(line);
-    if (line.empty() || line.front() == '#') return true;
-    if (startsWith(line, "idle ")) return parseIdle(trimmed(line.substr(5)), step);
-    if (startsWith(line, "mouse ")) return parseButton(trimmed(line.substr(6)), step);
-    if (startsWith(line, "tap ")) return parseTap(trimmed(line.substr(4)), step);
     if (startsWith(line, "packet ")) {
         std::string_view text = trimmed(line.substr(7));
         if (text.empty()) return false;
         step = Step{.packets = std::string(text)};
         return true;
     }
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') return true;
+    if (startsWith(line, "idle ")) return parseIdle(trimmed(line.substr(5)), step);
+    if (startsWith(line, "mouse ")) return parseButton(trimmed(line.substr(6)), step);
+    if (startsWith(line, "tap ")) return parseTap(trimmed(line.substr(4)), step);
+
     return parseChord(line, step);
 }
 
