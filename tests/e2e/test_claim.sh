@@ -129,3 +129,35 @@ test_a_second_start_brings_a_minimized_or_a_covered_note_to_the_front() {
     done <<<"cover 0 1 0
 minimize 1 0 0"
 }
+
+cover_with_notepad() {  # Wine's Notepad over the note, in front; its pid in OTHER_PID
+    start_program "$(appdata_dir notepad)" "$WINEPREFIX/drive_c/windows/notepad.exe"
+    OTHER_PID=$E2E_WINPID
+    wait_window "Untitled - Notepad" || fail "no Notepad window"
+    local wid=$E2E_WID
+    timeout 5 xdotool windowmove "$wid" $((CENTRE_X - 100)) $((CENTRE_Y - 100))
+    focus_window "$wid" || fail "Notepad takes no focus"
+    NOTEPAD_WID=$wid
+}
+
+# Under the window manager a covering Notepad, unlike a bare test window, kept the note behind
+# it in 10 of 11 second starts.
+test_a_second_start_brings_the_note_over_notepad_ten_times_in_ten() {
+    local data first note_wid round
+    data=$(appdata_dir data)
+    write_pages "$data/_vintu_.dat" 1
+    start_note "$data"
+    first=$E2E_PID note_wid=$E2E_WID
+    for round in 1 2 3 4 5 6 7 8 9 10; do
+        cover_with_notepad
+        expect_soon 5 "0 1 0" "the note under Notepad in round $round" window_state
+        start_vintu "$data"
+        wait_exit 5 || fail "a second note runs"
+        expect_soon 5 "0 0 1" "the note after the second start of round $round" window_state
+        stop_program "$OTHER_PID"
+        wait_windows_gone Notepad
+    done
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the note takes no focus"
+    end_note
+}
