@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/cp437.h"
+#include "records/note_facts.h"
 #include "records/utf8.h"
 
 namespace {
@@ -158,10 +159,15 @@ bool cutLine(const std::string& line, int lineNumber, bool wrap, bool replace, T
             rows.layTab();
             continue;
         }
-        const int code = cp437FromGlyph(ch);
+        // The pictures of the bytes no cell holds are characters the page cannot hold either.
+        const int glyph = cp437FromGlyph(ch);
+        const bool picture = glyph >= 0 && cellCannotHold(static_cast<unsigned char>(glyph));
+        const int code = picture ? -1 : glyph;
         if (code < 0 && !replace)
             return refuse(out, TextFault::UnknownCharacter,
-                          where() + codePointName(ch) + " is not in code page 437");
+                          where() + codePointName(ch) +
+                              (picture ? " is a picture the page cannot hold"
+                                       : " is not in code page 437"));
         if (code < 0) ++out.replaced;
         rows.lay(static_cast<char>(code < 0 ? '?' : code));
     }
@@ -218,10 +224,11 @@ TextPages pagesOfText(const std::string& bytes, bool wrap, bool replace) {
     std::string converted;
     std::string_view rest = utf8OfText(bytes, converted);
     for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
-        std::size_t end = rest.find('\n');
+        // A line ends at LF, CR LF, or a lone CR (as older Mac tools write them).
+        const std::size_t end = rest.find_first_of("\r\n");
         std::string line(rest.substr(0, end));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool crLf = end != std::string_view::npos && rest.substr(end, 2) == "\r\n";
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + (crLf ? 2 : 1));
         if (line == PageBreak) {
             cutter.endPage();
             continue;

@@ -149,7 +149,7 @@ int writeRepaired(std::FILE* f, long long size, const std::string& copy, const N
 
 // What the user can do about a text that does not fit, after its message.
 std::string remedyFor(TextFault fault) {
-    if (fault == TextFault::LongLine) return " (--wrap cuts it)";
+    if (fault == TextFault::LongLine) return " (--wrap breaks it at a blank)";
     if (fault == TextFault::UnknownCharacter) return " (--replace writes ? for it)";
     return "";
 }
@@ -370,7 +370,9 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
     if (int code = writeWhole(dataPath, bytes, m)) return code;
     m.out << "wrote " << cut.pages.size() << (cut.pages.size() == 1 ? " page" : " pages")
           << " to " << dataPath;
-    if (cut.replaced > 0) m.out << "; " << cut.replaced << " characters written as ?";
+    if (cut.replaced > 0)
+        m.out << "; " << cut.replaced << (cut.replaced == 1 ? " character" : " characters")
+              << " written as ?";
     if (replacing) m.out << "; the old file is kept as " << importBackupPathOf(dataPath);
     m.out << '\n';
     if (!known)

@@ -180,6 +180,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "vintu-notes: --output needs OUT" + ExportUsage},
         CommandCase{"find: one argument too many", "find tea _vintu_.dat more", 4, "",
                     "vintu-notes: one argument too many for find: more" + FindUsage},
+        // The pictures of 13, 9, 10, 7 and 8 were written into cells that never hold them:
+        // check then reported damage and the note blanked them at its next save.
+        CommandCase{"import: a picture the page cannot hold", "import - new.dat", 3, "",
+                    "vintu-notes: standard input, line 2, column 1: U+266A is a picture the page "
+                    "cannot hold (--replace writes ? for it)\n",
+                    "a \xE2\x98\xBA face\n\xE2\x99\xAA Song list \xE2\x99\xAA\n"},
+        CommandCase{"import --replace: each picture the page cannot hold as ?",
+                    "import - new.dat --replace", 0,
+                    "wrote 1 page to new.dat; 5 characters written as ?\n", "",
+                    "\xE2\x99\xAA\xE2\x97\x8B\xE2\x97\x99\xE2\x80\xA2\xE2\x97\x98 \xE2\x98\xBA\n", false,
+                    pageOf("????? \xE2\x98\xBA\n", 1)},
+        CommandCase{"import --replace: one character", "import - new.dat --replace", 0,
+                    "wrote 1 page to new.dat; 1 character written as ?\n", "", "5 \xE2\x82\xAC\n",
+                    false, pageOf("5 ?\n", 1)},
+        // Older Mac tools end lines with a lone CR, once refused as U+000D.
+        CommandCase{"import: CR-only line ends", "import - new.dat", 0, "wrote 1 page to new.dat\n",
+                    "", "one\rtwo\r\rfour\r\nfive\n", false,
+                    pageOf("one\ntwo\n\nfour\nfive\n", 5)},
+        CommandCase{"import: a long line names what --wrap does", "import - new.dat", 3, "",
+                    "vintu-notes: standard input, line 1, column 25: the line is longer than 24 "
+                    "characters (--wrap breaks it at a blank)\n",
+                    std::string(25, 'x') + "\n"},
         CommandCase{"import: a flag with a value", "import - new.dat --wrap=yes", 4, "",
                     "vintu-notes: --wrap takes no value (usage: vintu-notes import TEXT [DATAFILE] "
                     "[--wrap] [--replace] [--force])\n"}),
