@@ -12,6 +12,7 @@
 
 #include "notes/interruption.h"
 #include "notes/page_text.h"
+#include "os/os.h"
 #include "records/backup.h"
 #include "records/note_records.h"
 #include "records/page_reader.h"
@@ -53,9 +54,10 @@ int writeWhole(const std::string& path, const std::string& bytes, Messages m) {
     return stopAsked() ? ExitFileError : notWritten(m, path, file);
 }
 
+// Both paths name one existing file, by the system seam's own identity of a file.
 bool samePlace(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return fs::equivalent(fsPath(a), fsPath(b), ec);
+    FileIdentity first, second;
+    return identityAt(a, first) && identityAt(b, second) && first == second;
 }
 
 // A page number from 1 to `pages`, given as text; 0 after the message.
