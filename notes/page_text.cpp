@@ -54,25 +54,43 @@ std::string position(int line, int column) {
 class PageCutter {
 public:
     void addLine(const std::string& bytes) {
-        if (lines_ == LinesPerPage) endPage();
+        if (lines_ == LinesPerPage) overflow();
         current_ += bytes + std::string(LineLength - bytes.size(), ' ');
         ++lines_;
     }
+    // A form-feed line: the page of the text ends here.
+    void endTextPage() {
+        endPage();
+        ++textPage_;
+        sawBreak_ = true;
+        textPageLong_ = false;
+    }
+    std::vector<std::string> finish(std::vector<LongTextPage>& longPages) {
+        if (lines_ > 0 || pages_.empty()) endPage();
+        if (sawBreak_) longPages = std::move(long_);
+        return std::move(pages_);
+    }
+
+private:
     void endPage() {
         current_.resize(LinesPerPage * LineLength, ' ');
         pages_.push_back(current_);
         current_.clear();
         lines_ = 0;
     }
-    std::vector<std::string> finish() {
-        if (lines_ > 0 || pages_.empty()) endPage();
-        return std::move(pages_);
+    void overflow() {
+        endPage();
+        if (!textPageLong_) long_.push_back({textPage_, static_cast<int>(pages_.size()) + 1});
+        textPageLong_ = true;
     }
 
-private:
     std::vector<std::string> pages_;
     std::string current_;
     int lines_ = 0;
+    int textPage_ = 1;
+    bool textPageLong_ = false;   // the page of the text being cut has overflowed
+    bool sawBreak_ = false;       // a form-feed line came
+    std::vector<LongTextPage> long_;
 };
 
 // One line of the text laid into rows of 24 cells as a paste lays it: a tab up to the next stop
@@ -230,11 +248,11 @@ TextPages pagesOfText(const std::string& bytes, bool wrap, bool replace) {
         const bool crLf = end != std::string_view::npos && rest.substr(end, 2) == "\r\n";
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + (crLf ? 2 : 1));
         if (line == PageBreak) {
-            cutter.endPage();
+            cutter.endTextPage();
             continue;
         }
         if (!cutLine(line, lineNumber, wrap, replace, out, cutter)) return out;
     }
-    out.pages = cutter.finish();
+    out.pages = cutter.finish(out.longPages);
     return out;
 }

@@ -176,9 +176,10 @@ int readTextPages(const std::string& textPath, const ImportOptions& options, Mes
     return 0;
 }
 
-// Before an import replaces a data file: it must be writable, its place goes to the new
-// header, and it is kept as the backup. 0, or the exit code after the message.
-int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
+// Before an import replaces a data file: it must be writable, its window's place and the page
+// it shows go to the new header, and it is kept as the backup. 0, or the exit code after the
+// message.
+int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY, long long& shown) {
     File old;
     if (int code = openToRead(dataPath, "data file", m, old)) return code;
     errno = 0;
@@ -189,6 +190,7 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
     const HeaderRead header = readHeaderRecord(old.f, size);
     winX = header.winX;
     winY = header.winY;
+    shown = pageOfRecord(header.shownRecord);
     WritingFile writing;
     if (!backupNoteFile(dataPath, BackupKind::BeforeImport))
         return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
@@ -365,9 +367,11 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
         return failWith(m, ExitRefused, "the note is running with " + dataPath +
                                             "; close it (Esc) and import again");
     int winX = system.centreX, winY = system.centreY;
+    long long shown = 1;
     if (replacing)
-        if (int code = keepOldFile(dataPath, m, winX, winY)) return code;
-    std::string bytes = recordBytes({winX, winY, 1});
+        if (int code = keepOldFile(dataPath, m, winX, winY, shown)) return code;
+    shown = std::clamp<long long>(shown, 1, static_cast<long long>(cut.pages.size()));
+    std::string bytes = recordBytes({winX, winY, static_cast<int>(pageRecordOf(shown))});
     for (const std::string& page : cut.pages) bytes += pageRecords(PageFirstCol, PageFirstRow, page);
     if (int code = writeWhole(dataPath, bytes, m)) return code;
     m.out << "wrote " << cut.pages.size() << (cut.pages.size() == 1 ? " page" : " pages")
@@ -377,6 +381,10 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
               << " written as ?";
     if (replacing) m.out << "; the old file is kept as " << importBackupPathOf(dataPath);
     m.out << '\n';
+    for (const LongTextPage& p : cut.longPages)
+        m.err << Prefix << "page " << p.textPage << " of the text has more than " << LinesPerPage
+              << " lines: the rest of it went to page " << p.restPage
+              << ", and every later page is one further\n";
     if (!known)
         m.err << Prefix << "no running note can be seen from here: make sure none had " << dataPath
               << " open, or it writes its page over the import when it ends.\n";
