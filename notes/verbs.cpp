@@ -31,6 +31,12 @@ fs::path fsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.be
 
 std::string reason() { return std::strerror(errno); }
 
+// The message for a file that openFile could not open: `doing` it ("cannot read") and why.
+std::string cannotOpen(const std::string& doing, const std::string& path) {
+    if (openFoundFileHeld()) return path + " is open in another program; close it there first";
+    return doing + " " + path + ": " + reason();
+}
+
 // Every byte of an open file; false on a read error.
 bool readAll(std::FILE* f, std::string& bytes) {
     char chunk[1 << 16];
@@ -184,7 +190,7 @@ int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY, l
     if (int code = openToRead(dataPath, "data file", m, old)) return code;
     errno = 0;
     if (File writable(openFile(dataPath, "r+b")); !writable.f)
-        return failWith(m, ExitFileError, "cannot write " + dataPath + ": " + reason());
+        return failWith(m, ExitFileError, cannotOpen("cannot write", dataPath));
     const long long size = fileSize(old.f);
     if (size < RecordSize) return 0;   // nothing worth keeping
     const HeaderRead header = readHeaderRecord(old.f, size);
@@ -296,7 +302,7 @@ int openToRead(const std::string& path, const char* what, Messages m, File& file
         return failWith(m, ExitFileError, path + " is a folder, not a " + what);
     errno = 0;
     file.f = openFile(path, "rb");
-    if (!file.f) return failWith(m, ExitFileError, "cannot read " + path + ": " + reason());
+    if (!file.f) return failWith(m, ExitFileError, cannotOpen("cannot read", path));
     return 0;
 }
 

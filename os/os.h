@@ -18,6 +18,9 @@
 // ---- Files, opened, removed, renamed, sought and measured by UTF-8 paths (wide at the system
 // on Windows, so that any folder name serves).
 std::FILE* openFile(const std::string& path, const char* mode);
+// Whether the last openFile of this thread failed because another program holds the file open
+// without sharing it (Windows refuses it so; POSIX systems never do).
+bool openFoundFileHeld();
 bool removeFile(const std::string& path);
 // Renames `from` over `to`, replacing it where it exists; with `writeThrough`, on the disk
 // before it returns.

@@ -291,3 +291,21 @@ test_on_a_console_of_its_own_the_help_waits_for_a_key() {
     grep -q '^Usage: vintu-notes VERB' "$shown" || fail "no help on the console: $(cat "$shown")"
     grep -q '^Press a key to close this window\.' "$shown" || fail "no request for a key"
 }
+
+# A data file that another program holds open without sharing was "Permission denied".
+test_a_file_another_program_holds_open_is_said_to_be_open_there() {
+    local data file out=$E2E_CASE_DIR/hold.out
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 1
+    wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 20000 >"$out" 2>/dev/null &
+    echo $! >>"$E2E_CASE_DIR/pids"
+    wait_until 10 grep -q held "$out" || fail "the helper could not hold the file"
+    local verb
+    for verb in export check; do
+        notes "$verb" "$(winpath "$file")"
+        expect_eq "$NOTES_EXIT" 2 "$verb's exit code"
+        grep -q "_vintu_.dat is open in another program" "$E2E_CASE_DIR/notes.err.txt" ||
+            fail "$verb: $(cat "$E2E_CASE_DIR/notes.err.txt")"
+    done
+}
