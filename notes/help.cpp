@@ -21,11 +21,16 @@ std::string defaultFile(const std::string& dataPath) {
     return "DATAFILE is the note's own file when left out:\n  " + dataPath + "\n";
 }
 
-std::string wholeHelp(const std::string& dataPath) {
+std::string usageLines() {
     std::string text = versionLine() + Intro + "\nUsage: vintu-notes VERB [ARGUMENTS]\n";
     for (const Verb& verb : verbs())
         text += "  " + std::string(verb.usage) + "\n      " + verb.summary + "\n";
-    text += "  --version\n      the version\n\n" + defaultFile(dataPath) + StandardStreams +
+    return text + "  --version\n      the version\n";
+}
+
+std::string wholeHelp(const std::string& dataPath) {
+    std::string text = usageLines();
+    text += "\n" + defaultFile(dataPath) + StandardStreams +
             "\nExamples:\n";
     for (const Verb& verb : verbs()) text += "  vintu-notes " + std::string(verb.example) + "\n";
     return text + "\n" + ExitCodes;
@@ -56,4 +61,10 @@ std::string verbNames() {
 std::string helpText(const std::string& verb, const std::string& dataPath) {
     const Verb* named = verbNamed(verb);
     return named ? verbHelp(*named, dataPath) : wholeHelp(dataPath);
+}
+
+std::string firstScreenHelp() {
+    return usageLines() +
+           "\nRun it from cmd or PowerShell; \"vintu-notes help\" there shows the default\n"
+           "data file, an example of each verb and the exit codes.\n";
 }

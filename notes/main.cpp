@@ -21,12 +21,12 @@ int showHelp(const std::string& verb) {
     return ExitDone;
 }
 
-// Without arguments: from a console of its own (a double click) the help stays on the screen
+// Without arguments: from a console of its own (a double click) the verbs stay on the screen
 // until a key is pressed; from a command line it is a usage error.
 int noArguments() {
     if (!consoleOfItsOwn())
         return usageError("a verb is required: " + verbNames() + " (vintu-notes help shows them)");
-    showHelp("");
+    std::cout << firstScreenHelp() << std::flush;
     waitForKey();
     return ExitDone;
 }

@@ -230,7 +230,8 @@ void sayWhatLiesBeside(const std::string& dataPath, long long size, std::ostream
 int checkVerdict(std::FILE* f, long long size, const std::string& dataPath, bool repair,
                  long long faults, const NoteSystem& system, Messages m) {
     if (faults == 0) {
-        m.out << "sound\n";
+        // Said, so that a copy over the file that --repair was to write is not looked for.
+        m.out << (repair ? "sound: no repaired copy written, none is needed\n" : "sound\n");
         return ExitDone;
     }
     m.out << "damaged: " << faults << (faults == 1 ? " fault" : " faults") << '\n';

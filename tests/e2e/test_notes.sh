@@ -290,6 +290,13 @@ test_on_a_console_of_its_own_the_help_waits_for_a_key() {
     expect_eq "$?" 0 "the exit code after the key ($(cat "$shown" 2>/dev/null))"
     grep -q '^Usage: vintu-notes VERB' "$shown" || fail "no help on the console: $(cat "$shown")"
     grep -q '^Press a key to close this window\.' "$shown" || fail "no request for a key"
+    # The whole help ran past the first screen, so the verbs had scrolled away above it.
+    local rows verb
+    rows=$(wc -l <"$shown")
+    [ "$rows" -le 25 ] || fail "the help runs over one screen of 25 rows: $rows"
+    for verb in export import check find list help; do
+        grep -q "^  $verb " "$shown" || fail "$verb is not on the first screen"
+    done
 }
 
 # A data file that another program holds open without sharing was "Permission denied".
