@@ -30,7 +30,8 @@ std::string usageLines() {
 
 std::string wholeHelp(const std::string& dataPath) {
     std::string text = usageLines();
-    text += "\n" + defaultFile(dataPath) + StandardStreams +
+    text += '\n';
+    text += defaultFile(dataPath) + StandardStreams +
             "\nExamples:\n";
     for (const Verb& verb : verbs()) text += "  vintu-notes " + std::string(verb.example) + "\n";
     return text + "\n" + ExitCodes;

@@ -165,8 +165,12 @@ test_the_release_zip_is_reproducible_and_its_programs_run() {
     unpacked=$unpacked/$folder
     expect_eq "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" \
         "LICENSE.txt NOTICE README.txt vintu-notes.exe vintu.exe " "the zip's files"
-    local readme=$unpacked/README.txt
-    expect_eq "$(grep -c $'\r$' "$readme")" "$(wc -l <"$readme")" "README.txt's lines ending in CR LF"
+    local readme=$unpacked/README.txt text
+    for text in README.txt LICENSE.txt NOTICE; do
+        expect_eq "$(grep -c $'\r$' "$unpacked/$text")" "$(wc -l <"$unpacked/$text")" \
+            "$text's lines ending in CR LF"
+    done
+    ! grep -q 'display/' "$unpacked/NOTICE" || fail "NOTICE names a source path"
     grep -q 'shell:startup' "$readme" || fail "README.txt does not say how to start with Windows"
     ! grep -q '\./dev' "$readme" || fail "README.txt speaks of the developers' ./dev"
     NOTES=$unpacked/vintu-notes.exe
