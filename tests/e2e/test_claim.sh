@@ -176,3 +176,24 @@ test_a_second_start_brings_the_note_over_notepad_ten_times_in_ten() {
     focus_window "$note_wid" || fail "the note takes no focus"
     end_note
 }
+
+# The raise over other windows goes by the band of the topmost ones: a note kept on top (F3)
+# must stay there after a second start.
+test_a_second_start_leaves_a_note_on_top_on_top() {
+    local data first note_wid
+    data=$(appdata_dir data)
+    write_pages "$data/_vintu_.dat" 1
+    start_note "$data"
+    keys F3
+    wait_until 5 output_is "1 1" stacking || fail "F3 keeps no window on top"
+    let_the_loop_start
+    first=$E2E_PID
+    start_vintu "$data"
+    wait_exit 5 || fail "a second note runs"
+    give_time
+    expect_eq "$(stacking)" "1 1" "the note's windows and topmost after a second start"
+    E2E_PID=$first
+    wait_window_info "$VINTU_CLASS" || fail "no note"
+    find_window vintu && focus_window "$E2E_WID" || fail "the note takes no focus"
+    end_note
+}
