@@ -21,8 +21,6 @@ char32_t glyphFromCp437(std::uint8_t code);
 // the font has none, as for the controls themselves.
 int cp437FromGlyph(char32_t ch);
 
-std::string utf8FromCp437(const std::string& cp437);
-std::string cp437FromUtf8(const std::string& utf8);   // malformed sequences give '?'
 // One character of Unicode text (pasted or typed) as a byte: controls stay controls, pictures
 // become their bytes; '?' for a character the code page lacks, a surrogate, and the pictures of
 // 7, 8, 9, 10 and 13, which would otherwise act as the controls.
