@@ -81,7 +81,7 @@ int beepCount();
 // "F1".."F12", the keypad ("KP_Home".."KP_Delete" with Num Lock off, "KP_0".."KP_9",
 // "KP_Decimal", "KP_Enter", "KP_Divide", "KP_Multiply", "KP_Subtract", "KP_Add"), the
 // punctuation ("minus", "exclam", ...) and the modifiers ("Shift_L", "Control_L", "Alt_L" ...).
-// A US keyboard on a system of code page 1252.
+// A US keyboard; the window takes its characters as Unicode, as the real one does.
 
 // Presses and releases the key with Shift and/or Ctrl held for the press (each released after
 // it unless the system held it already, see holdVirtualKey): key-down, the character message
