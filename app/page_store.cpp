@@ -98,6 +98,7 @@ PageRead PageStore::readPage(int record) {
         return page;
     }
     followPath();
+    shown_.insert(record);
     const std::string bytes = file_.read(recordOffset(record), PageBytes);
     PageRead page = pageFromBytes(bytes);
     page.cursorBytes = {};   // the bytes go with this function's frame
@@ -129,6 +130,7 @@ std::string PageStore::pageText(int record, long long* heldBytes) {
 
 // While waiting nothing is tried: the page waits for the file to open.
 void PageStore::savePage(const StoredPage& page, long long now, bool check) {
+    shown_.insert(page.record);
     const bool asBefore = !check || waiting();
     const auto pending = pending_.find(page.record);
     if (pending == pending_.end()) {
@@ -339,9 +341,10 @@ bool PageStore::keepOthersChange(int record, const std::string& onFile, long lon
 // The page that holds the other side's earlier version of this page: the one this note kept,
 // while it is still as kept; or one of the last pages holding a text this note wrote on this
 // page that it did not write there itself (the other side kept this note's version there).
+// Never a page the note has shown: that one is a page of the user's like any other.
 int PageStore::keptPageOf(int record) {
     const auto kept = kept_.find(record);
-    if (kept != kept_.end() && kept->second.record != record &&
+    if (kept != kept_.end() && kept->second.record != record && !shown_.count(kept->second.record) &&
         file_.read(recordOffset(kept->second.record) + RecordSize, TextBytes) == textOf(kept->second.text))
         return kept->second.record;
     const auto mine = written_.find(record);
@@ -350,7 +353,8 @@ int PageStore::keptPageOf(int record) {
     for (long long k = pages; k >= 1 && k > pages - PagesNearTheEnd; --k) {
         const int there = static_cast<int>(pageRecordOf(k));
         const std::string text = file_.read(recordOffset(there) + RecordSize, TextBytes);
-        if (there == record || text.size() != TextBytes || !mine->second.count(versionOf(text))) continue;
+        if (there == record || shown_.count(there) || text.size() != TextBytes || !mine->second.count(versionOf(text)))
+            continue;
         const auto wroteThere = written_.find(there);
         if (wroteThere == written_.end() || !wroteThere->second.count(versionOf(text))) return there;
     }

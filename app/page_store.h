@@ -29,9 +29,9 @@
 //              at least once a second; a flush that fails makes them pending again.
 //   kept       per page, where another program's version of it was kept and as what: a later
 //              version from the other side replaces that kept page in place while it is still
-//              as kept (or replaces a last page holding this note's own earlier text of the
-//              page, which the other side kept), so two machines typing on one page add one
-//              page, not one a save.
+//              as kept and the note has not shown it (or replaces a last page holding this
+//              note's own earlier text of the page, which the other side kept), so two machines
+//              typing on one page add one page, not one a save.
 //
 // Every write of a page reads the file's page first (another program's change is never written
 // over): where the file's text is whole and is not a version the store read or wrote there in
@@ -184,6 +184,7 @@ private:
     std::set<int> atEnd_;                            // the pending pages that belong at the end
     std::map<int, int> moved_;                       // a pending page's number -> where it went
     std::map<int, Kept> kept_;                       // a page -> its other version kept
+    std::set<int> shown_;                            // the pages the note loaded or saved
     std::map<int, StoredPage> unflushed_;
     Backoff retry_;                                  // of the pending pages, or a waiting file
     long long firstUnflushedMs_ = -1, lastWriteMs_ = 0;

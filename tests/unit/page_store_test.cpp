@@ -371,6 +371,25 @@ TEST_P(OneConflictPage, ALaterVersionReplacesTheKeptPageWhileItIsAsKept) {
     EXPECT_EQ(linesOfPage(pages()), lines(GetParam().keptPage));
 }
 
+// The note showed the page where it had kept their version, so that page was the user's like
+// any other; their next version of page 1 replaced it all the same (found by the data file's
+// fuzzer).
+TEST_F(Store, AKeptPageTheNoteHasShownIsNotReplaced) {
+    auto renameOver = [&](const std::string& pagesOfTheirs) {
+        writeFileBytes(dir.path() + "/sync.tmp", recordLine({400, 256, 1}) + pagesOfTheirs);
+        std::filesystem::rename(dir.path() + "/sync.tmp", dir.noteFile());
+    };
+    renameOver(pageBytes(3, 2, {"theirs 1"}));
+    store.savePage(page1({"mine 1"}), 10, false);
+    ASSERT_EQ(linesOfPage(2), lines({"theirs 1"}));
+    store.readPage(16);   // Page Down to it
+    renameOver(pageBytes(3, 2, {"theirs 2"}) + pageBytes(3, 2, {"theirs 1"}));
+    store.savePage(page1({"mine 2"}), 20, false);
+    ASSERT_EQ(pages(), 3u);
+    EXPECT_EQ(linesOfPage(2), lines({"theirs 1"}));
+    EXPECT_EQ(linesOfPage(3), lines({"theirs 2"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Store, OneConflictPage,
     testing::Values(
