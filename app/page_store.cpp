@@ -335,6 +335,8 @@ bool PageStore::keepOthersChange(int record, const std::string& onFile, long lon
     if (!writeBytes(recordOffset(theirs.record) + RecordSize, onFile, now)) return false;
     noteWritten(theirs);
     kept_[record] = {theirs.record, theirs.text};
+    // A failed flush left the kept page pending as it was: its retry writes the later version.
+    if (const auto pending = pending_.find(theirs.record); pending != pending_.end()) pending->second.text = theirs.text;
     return true;
 }
 

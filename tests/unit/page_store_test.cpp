@@ -390,6 +390,29 @@ TEST_F(Store, AKeptPageTheNoteHasShownIsNotReplaced) {
     EXPECT_EQ(linesOfPage(3), lines({"theirs 2"}));
 }
 
+// A flush that failed left the kept page pending as it was kept; their later version replaced
+// it in place, and the kept page's retry then wrote the earlier version over the later one
+// (found by the data file's fuzzer).
+TEST_F(Store, ALaterVersionPutInPlaceOfAKeptPageThatWaitsForItsFlushStays) {
+    auto renameOver = [&](const std::string& pagesOfTheirs) {
+        writeFileBytes(dir.path() + "/sync.tmp", recordLine({400, 256, 1}) + pagesOfTheirs);
+        std::filesystem::rename(dir.path() + "/sync.tmp", dir.noteFile());
+    };
+    renameOver(pageBytes(3, 2, {"theirs 1"}));
+    store.savePage(page1({"mine 1"}), 10, false);
+    faults.flushes = true;
+    store.flushWhenDue(1000);
+    ASSERT_EQ(store.pendingPages().size(), 2u);
+    faults.flushes = false;
+    renameOver(pageBytes(3, 2, {"theirs 2"}) + pageBytes(3, 2, {"theirs 1"}));
+    store.retryWhenDue(store.dueMs());
+    store.flush(store.dueMs());
+    EXPECT_FALSE(store.unsaved());
+    ASSERT_EQ(pages(), 2u);
+    EXPECT_EQ(linesOfPage(1), lines({"mine 1"}));
+    EXPECT_EQ(linesOfPage(2), lines({"theirs 2"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Store, OneConflictPage,
     testing::Values(
