@@ -56,5 +56,7 @@ struct AppState {
     bool dragging = false;        // the left button went down on the window, none up since
     bool saveMarkShown = false;   // the status row shows the `!` of a page not in the file
     int savedCursorCol = 0, savedCursorRow = 0;   // the text cursor as the key left it
+    long long exitRefusedAtMs = -1;   // when Esc or the middle button last left the note open
+    bool exitKeyReleased = true;  // neither Esc nor the middle button held since that refusal
     NoteFile file;
 };

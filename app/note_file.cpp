@@ -104,16 +104,29 @@ std::vector<PageText> pagesToRescue(AppState& s) {
     return pages;
 }
 
-// Rule of the exit: an unsaved page is tried again for a while, then kept beside the file.
-void keepUnsavedPages(AppState& s) {
+// An unsaved page is tried again for a while, then kept in a rescue file: true when nothing
+// unsaved is left that neither the file nor a rescue holds.
+bool keepUnsavedPages(AppState& s) {
     for (const long long start = clockMs(); store(s).unsaved() && !store(s).waiting();) {
         store(s).retryNow(clockMs());
         if (!store(s).unsaved() || clockMs() - start >= ExitRetryMs) break;
         sleepMs(ExitRetryPauseMs);
     }
-    if (!store(s).unsaved()) return;
+    if (!store(s).unsaved()) return true;
     const std::vector<PageText> pages = pagesToRescue(s);
-    if (pages.empty() || writeRescue(s.file.path, pages, s.winX, s.winY)) store(s).forgetPending();
+    if (!pages.empty() && !writeRescue(s.file.path, pages, s.winX, s.winY)) return false;
+    store(s).forgetPending();
+    return true;
+}
+
+// The header and cursor record written, and what was written on the disk.
+bool writeExitRecords(AppState& s) {
+    if (!store(s).waiting()) {
+        saveHeader(s);
+        saveCursorRecord(s);
+    }
+    store(s).flush(clockMs());
+    return !store(s).unsaved() || keepUnsavedPages(s);
 }
 
 }  // namespace
@@ -204,14 +217,11 @@ void saveCursorRecord(AppState& s) {
 
 // What the pass wrote and the two records are on the disk before the file is closed.
 void closeNoteFile(AppState& s) {
-    if (!store(s).waiting()) {
-        saveHeader(s);
-        saveCursorRecord(s);
-    }
-    store(s).flush(clockMs());
-    if (store(s).unsaved()) keepUnsavedPages(s);
+    writeExitRecords(s);
     store(s).close();
 }
+
+bool noteFileKeptForExit(AppState& s) { return !noteFileUnsaved(s) || writeExitRecords(s); }
 
 void pageUp(AppState& s) {
     saveCursorRecord(s);

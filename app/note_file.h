@@ -32,6 +32,10 @@ void saveCursorRecord(AppState& s);
 // The header and cursor record written and flushed; a page still unsaved is tried for up to a
 // second, then kept in a rescue file; the file closed.
 void closeNoteFile(AppState& s);
+// Before an exit that the user asked for: where the `!` shows, the header and cursor record
+// written and the unsaved page tried and then rescued, as closeNoteFile does. False when a
+// page is left that neither the file nor a rescue holds; the file stays open.
+bool noteFileKeptForExit(AppState& s);
 void pageUp(AppState& s);
 void pageDown(AppState& s);
 void showHelpPage(AppState& s);

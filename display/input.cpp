@@ -64,6 +64,11 @@ bool isKeyHeld(int scanCode) {
     return scanCode >= 0 && scanCode < 128 && d.input.held[scanCode] != 0;
 }
 
+bool sessionEnding() {
+    ScreenLockGuard lock;
+    return displayState().sessionEnding;
+}
+
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
     ScreenLockGuard lock;
     const InputState& in = displayState().input;

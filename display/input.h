@@ -60,6 +60,8 @@ KeyString pollKey();
 // true when there was one.
 bool discardRepeatedKeys();
 bool isKeyHeld(int scanCode);
+// The system logs off or shuts down (Esc reads as held from then on).
+bool sessionEnding();
 // 0 and the mouse state while the window is active and the pointer inside; else 1 and all
 // MouseUnseen.
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip);

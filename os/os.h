@@ -77,6 +77,9 @@ private:
 // The user's folder for temporary files as a UTF-8 path ending in its separator; "" when the
 // system names none.
 std::string temporaryFolder();
+// The names of the files in a folder (UTF-8, without the folder; "" reads the current folder),
+// in no set order; none when it cannot be read.
+std::vector<std::string> fileNamesIn(const std::string& folder);
 
 // ---- The data file's lock: one running note per data file, and no import under a note.
 // A byte-range lock of the data file itself, at DataFileLockOffset, far past the end any data

@@ -1,4 +1,5 @@
 // Files, which file a path names, paths and the environment of os/os.h, on POSIX systems.
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,4 +95,17 @@ std::string temporaryFolder() {
     std::string path = folder && *folder ? folder : "/tmp";
     if (path.back() != '/') path += '/';
     return path;
+}
+
+std::vector<std::string> fileNamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        struct stat info {};
+        const std::string name = entry->d_name;
+        if (stat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    }
+    closedir(dir);
+    return names;
 }
