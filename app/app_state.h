@@ -33,6 +33,7 @@ struct NoteFile {
     std::unique_ptr<PageStore> store;   // the pages, over `data`
     PageText shownAtStart{};       // the page the note showed when it went on without the file
     int placeX = 0, placeY = 0;    // the last window place that fitted the header
+    bool keptForExit = false;      // an exit wrote the records and rescued what was unsaved
 };
 
 // The values of AppState::topMode: an ordinary window, or one always on top.

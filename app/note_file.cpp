@@ -216,12 +216,19 @@ void saveCursorRecord(AppState& s) {
 }
 
 // What the pass wrote and the two records are on the disk before the file is closed.
+// After noteFileKeptForExit kept everything, the records are written already: a second try
+// would find the page unsaved again and rescue it twice.
 void closeNoteFile(AppState& s) {
-    writeExitRecords(s);
+    if (!s.file.keptForExit) writeExitRecords(s);
+    s.file.keptForExit = false;
     store(s).close();
 }
 
-bool noteFileKeptForExit(AppState& s) { return !noteFileUnsaved(s) || writeExitRecords(s); }
+bool noteFileKeptForExit(AppState& s) {
+    if (!noteFileUnsaved(s)) return true;
+    s.file.keptForExit = writeExitRecords(s);
+    return s.file.keptForExit;
+}
 
 void pageUp(AppState& s) {
     saveCursorRecord(s);

@@ -143,7 +143,7 @@ TEST_F(Exit, ARescueInTheTemporaryFolderIsTakenOnlyByTheNoteOfItsDataFile) {
     runBlocked(steps({"idle 2", "text Z"}));
     block(false);
     ASSERT_TRUE(fileExists(inTemp(dir)));
-    EXPECT_FALSE(fileExists(beside()));
+    EXPECT_EQ(rescuesOf(dir.noteFile()).size(), 1u) << "one exit, one rescue";
     EXPECT_EQ(linesOf(fileBytes(inTemp(dir)), 1), lines({"Zine"}));
 
     run(other, steps({"idle 2"}));
