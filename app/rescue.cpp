@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "records/file_access.h"
+#include "os/file_services.h"
 #include "records/note_records.h"
 #include "records/whole_file.h"
 

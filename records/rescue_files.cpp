@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "records/file_access.h"
+#include "os/file_services.h"
 #include "records/note_claim.h"
+#include "records/note_facts.h"
 #include "records/note_records.h"
 
 namespace {
