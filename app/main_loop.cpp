@@ -174,6 +174,7 @@ void openNoteWindow(AppState& s, int flags) {
     readWindowPos(s.winX, s.winY);
     openNoteFile(s);
     showStartPage(s);
+    showRescuedPage(s);
     restorePlace(s);
     drawCaret(s);
     caretToCursor(s);

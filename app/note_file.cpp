@@ -170,6 +170,23 @@ void showStartPage(AppState& s) {
     else initNoteFile(s);
 }
 
+// Rescues that the start could not add: without this, the last session's typing sat unseen in
+// a rescue while the old page showed without `!`. The rescue stays until a start can add it (a
+// page that the file's last pages hold by then is not added again); a late file takes the page
+// as a new last page.
+void showRescuedPage(AppState& s) {
+    const std::vector<std::string> pages = rescuedPages(s.file.path);
+    if (pages.empty()) return;
+    const long long held = store(s).waiting() ? 0 : pagesIn(store(s).fileByteCount());
+    const int last = int(std::min<long long>(LastReachableRecord, pageRecordOf(held)));
+    if (held > 0 && store(s).pageText(last) == pages.back()) return;
+    s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(held + 1)));
+    s.caretCol = PageFirstCol;
+    s.caretRow = PageFirstRow;
+    printPage(pages.back());
+    if (!store(s).waiting()) store(s).savePage(shownPage(s), clockMs(), false);
+}
+
 // Set up in place: bytes beyond those written keep their values.
 void initNoteFile(AppState& s) {
     s.pageRecord = 1;

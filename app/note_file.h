@@ -20,6 +20,9 @@ void openNoteFile(AppState& s);
 bool readHeader(AppState& s);
 // The page the header names, or a new file set up with the help page.
 void showStartPage(AppState& s);
+// Where the start could not add the file's rescues (the file takes no write, or could not be
+// opened), the newest rescued page as a page past the file's end, unsaved: the `!`.
+void showRescuedPage(AppState& s);
 void initNoteFile(AppState& s);
 void loadPage(AppState& s);
 // The page on the screen into the file where it is not there yet (or a retry of it pending).

@@ -50,9 +50,16 @@ bool keepAsideIfDamaged(const RescueFile& rescue, std::string& bytes) {
 
 void useRescueWriter(RescueWriter given) { writer() = given ? given : writeWholeCopy; }
 
+// A page that a whole rescue of the file holds already (a start on a file that still took no
+// write showed it again) is kept there: a rescue of it alone would only be a copy.
 bool writeRescue(const std::string& dataPath, const std::vector<PageText>& pages, int winX, int winY) {
+    const std::vector<std::string> kept = rescuedPages(dataPath);
     std::string bytes = recordBytes({winX, winY, 1});
-    for (const PageText& text : pages) bytes += pageRecords(PageFirstCol, PageFirstRow, std::string_view(text.data(), text.size()));
+    for (const PageText& text : pages) {
+        const std::string_view lines(text.data(), text.size());
+        if (std::find(kept.begin(), kept.end(), lines) == kept.end()) bytes += pageRecords(PageFirstCol, PageFirstRow, lines);
+    }
+    if (bytes.size() == std::size_t(RecordSize)) return true;
     for (const bool inTemporaryFolder : {false, true}) {
         if (inTemporaryFolder && temporaryFolder().empty()) break;
         if (writer()(newRescuePath(dataPath, inTemporaryFolder), bytes)) return true;

@@ -187,6 +187,32 @@ TEST_F(Exit, EachRescueIsAWholeFileOfItsOwnAndADamagedOneIsKeptAside) {
     EXPECT_EQ(fileBytes(beside("_vintu_.rescue.dat.damaged")), cut);
 }
 
+// A start on a file that still took no write showed the old page without `!` while the last
+// session's typing sat unseen in the rescue; the next exit then rescued it again.
+TEST_F(Exit, AStartThatCannotAddTheRescueShowsTheRescuedPageWithTheMark) {
+    writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"mine"}));
+    writeFileBytes(beside(), header() + pageBytes(3, 2, {"older"}) + pageBytes(3, 2, {"rescued"}));
+    block(true);
+    std::vector<std::string> rows;
+    std::vector<bool> marks;
+    run(dir, steps({"idle 2"}), {.afterPass = [&](int) {
+        rows.push_back(screenRow(2));
+        marks.push_back(saveMarkShown());
+    }});
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "  rescued                   ");
+    EXPECT_TRUE(marks.front());
+    EXPECT_EQ(rescuesOf(dir.noteFile()).size(), 1u) << "the page shown is kept in its rescue, not in a copy";
+
+    block(false);
+    run(dir, steps({"idle 2"}));
+    const std::string after = fileBytes(dir.noteFile());
+    ASSERT_EQ(pagesOf(after), 3u);
+    EXPECT_EQ(linesOf(after, 2), lines({"older"}));
+    EXPECT_EQ(linesOf(after, 3), lines({"rescued"}));
+    EXPECT_TRUE(rescuesOf(dir.noteFile()).empty());
+}
+
 // A rescue's name: beside the file the name older versions read comes first, then numbered ones;
 // in the temporary folder each names its data file's claim, and a rescue never takes the name
 // of one that is there.
