@@ -116,3 +116,30 @@ test_a_rescue_cut_short_is_kept_aside_and_the_next_rescue_is_a_whole_file() {
     cmp -s <(head -c 224 "$cut") "$data/_vintu_.rescue.dat.damaged" || fail "the damaged rescue was changed"
     end_note
 }
+
+# A start on a file that was still immutable showed the old page without `!`, the last
+# session's typing unseen in the rescue.
+test_a_start_on_a_file_that_still_takes_no_write_shows_the_rescued_page_with_the_mark() {
+    trap 'release_immutables; e2e_sweep "$E2E_CASE_DIR"' EXIT
+    local data file
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 1
+    start_note "$data"
+    immutable "$file"
+    keys Z
+    expect_soon 5 1 "the mark while the file is immutable" save_mark
+    end_note
+    expect_eq "$(rescues_in "$data")" "$data/_vintu_.rescue.dat" "rescues after the exit"
+    start_note "$data"
+    expect_soon 3 1 "the mark at the start on the immutable file" save_mark
+    chattr -i "$file"
+    expect_soon 5 0 "the mark once the file takes the page" save_mark
+    expect_eq "$(pages_of "$file")" 2 "pages once the file takes the page"
+    expect_eq "$(line_text "$file" 2 1)" "Zage 1                  " "the rescued page as the last page"
+    end_note
+    start_note "$data"
+    expect_soon 3 "" "rescues once the start added them" rescues_in "$data"
+    expect_eq "$(pages_of "$file")" 2 "pages: the rescued page is not added twice"
+    end_note
+}
