@@ -7,8 +7,9 @@
 #   only its file services (os/file_services.h): files, the disk, a folder watched, the clock.
 # - display/ (the portable window and input) sees only its own top-level headers.
 # - display/win32 (the real window) sees the portable display, itself, the records' headers,
-#   the system seam (os/os.h) and the one DPI helper it shares with vintu-notes
-#   (os/win32/display_dpi.h); not the program's resources: the window takes its icon from the
+#   the system seam (os/os.h), the one DPI helper it shares with vintu-notes
+#   (os/win32/display_dpi.h) and the lookup of the system's own libraries
+#   (os/win32/system_library.h); not the program's resources: the window takes its icon from the
 #   program.
 # - display/sim (the tests' stand-in window) sees the portable display, itself, and the seam's
 #   stand-in clock (os/stand_in_clock.h) that it drives.
@@ -57,7 +58,7 @@ set(app "^app/" "^display/(cell_screen|input|window)\\.h$" ${records_headers} ${
     "^resources/vintu_resources\\.h$")
 set(display ${portable_display})
 set(display_win32 ${portable_display} "^display/win32/" ${records_headers} "^os/os\\.h$"
-    "^os/win32/display_dpi\\.h$")
+    "^os/win32/(display_dpi|system_library)\\.h$")
 set(display_sim ${portable_display} "^display/sim/" "^os/stand_in_clock\\.h$")
 set(records_own_headers "^records/" ${file_services})
 set(records_sources "^records/" ${seam})

@@ -7,26 +7,13 @@
 
 #include "os/os.h"
 #include "os/win32/display_dpi.h"
-
-namespace {
-
-using MonitorFromPointFn = HMONITOR(WINAPI*)(POINT, DWORD);
-using GetMonitorInfoFn = BOOL(WINAPI*)(HMONITOR, LPMONITORINFO);
-
-template <typename Fn>
-Fn lookUp(const wchar_t* library, const char* name) {
-    HMODULE module = LoadLibraryW(library);   // kept for the process
-    FARPROC proc = module ? GetProcAddress(module, name) : nullptr;
-    return reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(proc));
-}
-
-}  // namespace
+#include "os/win32/system_library.h"
 
 PrimaryDisplay primaryDisplay() {
     becomeDpiAware();
     PrimaryDisplay display;
-    auto fromPoint = lookUp<MonitorFromPointFn>(L"user32.dll", "MonitorFromPoint");
-    auto info = lookUp<GetMonitorInfoFn>(L"user32.dll", "GetMonitorInfoW");
+    auto fromPoint = systemFunction(L"user32.dll", MonitorFromPoint);
+    auto info = systemFunction(L"user32.dll", GetMonitorInfoW);
     HMONITOR primary = fromPoint ? fromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY) : nullptr;
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
