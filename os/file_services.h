@@ -51,9 +51,10 @@ private:
 // The user's folder for temporary files as a UTF-8 path ending in its separator; "" when the
 // system names none.
 std::string temporaryFolder();
-// The names of the files in a folder (UTF-8, without the folder; "" reads the current folder),
-// in no set order; none when it cannot be read.
-std::vector<std::string> fileNamesIn(const std::string& folder);
+// The names of the files in a folder that start with `prefix` (UTF-8, without the folder; ""
+// reads the current folder), in no set order; none when it cannot be read. The system picks
+// them out where it can, so that a temporary folder of thousands of files costs little.
+std::vector<std::string> fileNamesIn(const std::string& folder, const std::string& prefix);
 
 // ---- Milliseconds of a clock that only goes forward, from some fixed moment. Under the tests'
 // stand-in window, its virtual clock (os/stand_in_clock.h).

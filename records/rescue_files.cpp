@@ -57,7 +57,7 @@ void collect(const std::string& folder, std::string_view tag, std::vector<Rescue
     };
     std::vector<Numbered> own;
     std::vector<std::string> aside;
-    for (const std::string& name : fileNamesIn(folder)) {
+    for (const std::string& name : fileNamesIn(folder, std::string(RescueStem))) {
         if (const int n = numberIn(name, tag, DataSuffix)) own.push_back({n, name});
         else if (name.size() > DamagedSuffix.size() && name.find(DataSuffix) != std::string::npos &&
                  name.substr(name.size() - DamagedSuffix.size()) == DamagedSuffix &&
@@ -89,7 +89,7 @@ std::string newRescuePath(const std::string& dataPath, bool inTemporaryFolder) {
     const std::string folder = inTemporaryFolder ? temporaryFolder() : folderOfDataFile(dataPath);
     const std::string tag = inTemporaryFolder ? hashTag(dataPath) : "";
     int last = 0;
-    for (const std::string& name : fileNamesIn(folder)) last = std::max(last, numberIn(name, tag, DataSuffix));
+    for (const std::string& name : fileNamesIn(folder, std::string(RescueStem))) last = std::max(last, numberIn(name, tag, DataSuffix));
     for (int n = 1;; ++n) {
         const std::string path = folder + rescueName(tag, n);
         if (n > last && !exists(path) && !exists(path + TempSuffix)) return path;

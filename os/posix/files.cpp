@@ -97,13 +97,14 @@ std::string temporaryFolder() {
     return path;
 }
 
-std::vector<std::string> fileNamesIn(const std::string& folder) {
+std::vector<std::string> fileNamesIn(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> names;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return names;
     while (const dirent* entry = readdir(dir)) {
         struct stat info {};
         const std::string name = entry->d_name;
+        if (name.rfind(prefix, 0) != 0) continue;
         if (stat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
     }
     closedir(dir);
