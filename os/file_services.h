@@ -1,6 +1,6 @@
 // What the note's data file asks of the system: files by UTF-8 path, opened, removed, renamed,
-// sought, measured and put on the disk; a folder's names watched; the temporary folder; and the
-// clock that times the file's retries and flushes.
+// sought, measured and put on the disk; a folder's names watched and listed; the temporary
+// folder; and the clock that times the file's retries and flushes.
 //
 // The part of the system seam (os/os.h) that the application sees; the rest (which file a path
 // names, the data file's lock, the environment, the console, the primary display) it reaches
