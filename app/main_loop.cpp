@@ -121,15 +121,14 @@ bool endGranted(AppState& s) {
     return false;
 }
 
-void notePressesLetGo(AppState& s) {
-    if (!isKeyHeld(EscScanCode) && s.mouseButtons != MouseMiddle) s.exitKeyReleased = true;
-}
-
-// Esc ends the loop only while it is held at the end of a pass; a key that set another
-// run state (a reopen, a copy that quits) ends it in any case.
+// Esc ends the loop only while it is held at the end of a pass (read once a pass: a tap since
+// the last look reads as held once); a key that set another run state (a reopen, a copy that
+// quits) ends it in any case.
 bool loopGoesOn(AppState& s) {
     if (s.runState != RunState::Quit) return false;
-    return !isKeyHeld(EscScanCode) || !endGranted(s);
+    const bool escHeld = isKeyHeld(EscScanCode);
+    if (!escHeld && s.mouseButtons != MouseMiddle) s.exitKeyReleased = true;
+    return !escHeld || !endGranted(s);
 }
 
 // The end of a pass. A pass that did nothing waits for input: without limit when the file
@@ -147,7 +146,6 @@ void endPass(const AppState& s, bool didSomething) {
 
 bool pollPass(AppState& s) {
     pollInput(s);
-    notePressesLetGo(s);
     const bool keyed = !s.key.empty();
     if (keyed) handleKey(s);
     saveCursor(s);
