@@ -8,6 +8,7 @@
 #include "app/typing.h"
 #include "display/window.h"
 #include "os/file_services.h"
+#include "os/file_services.h"
 
 namespace {
 
@@ -111,16 +112,20 @@ std::vector<PageText> pagesToRescue(AppState& s) {
     return pages;
 }
 
-// Rule of the exit: an unsaved page is tried again for a while, then kept beside the file.
-void keepUnsavedPages(AppState& s) {
+// An unsaved page is tried again for a while, then kept in a rescue file: true when nothing
+// unsaved is left that neither the file nor a rescue holds. A file that could not be opened is
+// tried too: what waited for it then goes in as new last pages.
+bool keepUnsavedPages(AppState& s) {
     for (const long long start = clockMs(); store(s).unsaved();) {
         store(s).retryNow(clockMs());
         if (!store(s).unsaved() || clockMs() - start >= ExitRetryMs) break;
         sleepMs(ExitRetryPauseMs);
     }
-    if (!store(s).unsaved()) return;
+    if (!store(s).unsaved()) return true;
     const std::vector<PageText> pages = pagesToRescue(s);
-    if (pages.empty() || writeRescue(s.file.path, pages, s.winX, s.winY)) store(s).forgetPending();
+    if (!pages.empty() && !writeRescue(s.file.path, pages, s.winX, s.winY)) return false;
+    store(s).forgetPending();
+    return true;
 }
 
 // A header is missing only when the file holds no complete first record; a damaged one is
@@ -170,6 +175,32 @@ void saveCursorRecord(AppState& s) {
     store(s).writeRecord(s.pageRecord, recordBytes({s.caretCol, s.caretRow}), clockMs());
 }
 
+// The header and cursor record written, and what was written on the disk.
+bool writeExitRecords(AppState& s) {
+    saveHeader(s);
+    saveCursorRecord(s);
+    store(s).flush(clockMs());
+    return !store(s).unsaved() || keepUnsavedPages(s);
+}
+
+// Rescues that the start could not add: without this, the last session's typing sat unseen in
+// a rescue while the old page showed without `!`. The rescue stays until a start can add it (a
+// page that the file's last pages hold by then is not added again); a late file takes the page
+// as a new last page. True when it shows one.
+bool showRescuedPage(AppState& s) {
+    const std::vector<std::string> pages = rescuedPages(s.file.path);
+    if (pages.empty()) return false;
+    const long long held = pagesIn(store(s).fileByteCount());
+    const int last = int(std::min<long long>(LastReachableRecord, pageRecordOf(held)));
+    if (held > 0 && store(s).pageText(last) == pages.back()) return false;
+    s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(held + 1)));
+    s.caretCol = PageFirstCol;
+    s.caretRow = PageFirstRow;
+    printPage(pages.back());
+    store(s).savePage(shownPage(s), clockMs(), false);
+    return true;
+}
+
 }  // namespace
 
 // The first opening in a process keeps the file as it was in the backup before anything is
@@ -191,9 +222,13 @@ void openNoteFile(AppState& s) {
 
 // The page shown goes in first: a new file's help page, so that no page is added past a hole.
 void addRescuedPages(AppState& s) {
-    if (!store(s).writable()) return;
-    savePageText(s);
-    adoptRescues(s.file.path, store(s), clockMs());
+    if (store(s).writable()) {
+        savePageText(s);
+        adoptRescues(s.file.path, store(s), clockMs());
+    }
+    if (!showRescuedPage(s)) return;
+    drawCaret(s);
+    caretToCursor(s);
 }
 
 void showStartPage(AppState& s) {
@@ -217,12 +252,18 @@ void tendNoteFile(AppState& s) {
 }
 
 // What the pass wrote and the two records are on the disk before the file is closed.
+// After noteFileKeptForExit kept everything, the records are written already: a second try
+// would find the page unsaved again and rescue it twice.
 void closeNoteFile(AppState& s) {
-    saveHeader(s);
-    saveCursorRecord(s);
-    store(s).flush(clockMs());
-    if (store(s).unsaved()) keepUnsavedPages(s);
+    if (!s.file.keptForExit) writeExitRecords(s);
+    s.file.keptForExit = false;
     store(s).close();
+}
+
+bool noteFileKeptForExit(AppState& s) {
+    if (!noteFileUnsaved(s)) return true;
+    s.file.keptForExit = writeExitRecords(s);
+    return s.file.keptForExit;
 }
 
 void pageUp(AppState& s) {

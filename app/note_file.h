@@ -15,8 +15,9 @@
 // Before its first write in a process, openNoteFile copies the data file to "_vintu_.bak"
 // beside it (see backupNoteFile); a reopening of the window within the process makes none.
 void openNoteFile(AppState& s);
-// A rescue file that an earlier run left, added to the file as new last pages: called once the
-// start page shows, since a large rescue takes a while.
+// The rescues that earlier exits left, added to the file as new last pages: called once the
+// start page shows, since a large rescue takes a while. Where the file takes no write (or
+// could not be opened), the newest rescued page shows instead, past the file's end, with `!`.
 void addRescuedPages(AppState& s);
 // The page the header names, or a new file set up with the help page.
 void showStartPage(AppState& s);
@@ -28,6 +29,10 @@ void tendNoteFile(AppState& s);
 // The header and cursor record written and flushed; a page still unsaved is tried for up to a
 // second, then kept in a rescue file; the file closed.
 void closeNoteFile(AppState& s);
+// Before an exit that the user asked for: where the `!` shows, the header and cursor record
+// written and the unsaved page tried and then rescued, as closeNoteFile does. False when a
+// page is left that neither the file nor a rescue holds; the file stays open.
+bool noteFileKeptForExit(AppState& s);
 void pageUp(AppState& s);
 void pageDown(AppState& s);
 void showHelpPage(AppState& s);

@@ -45,6 +45,7 @@
 
 #include "app/data_file.h"
 #include "app/note_file.h"
+#include "app/rescue.h"
 #include "display/sim/sim.h"
 #include "fuzz/fuzz_input.h"
 #include "records/page_reader.h"
@@ -87,6 +88,11 @@ std::string folder() {
 std::string noteFile() { return folder() + "/" + DataFileName; }
 std::string rescueFile() { return folder() + "/" + RescueFileName; }
 std::string tempFolder() { return folder() + "/temp"; }
+bool rescued(const std::string& text) {
+    for (const std::string& page : rescuedPages(noteFile()))
+        if (page == text) return true;
+    return false;
+}
 
 // The system's data file, whose writes and flushes fail while told to.
 FileFaults faults;
@@ -501,7 +507,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool blankAtEnd = shownAtEnd.find_first_not_of(' ') == std::string::npos;
     const bool helpWithoutFile = plan.opensFrom > 0 && shownAtEnd == helpLines();
     if (!out.endedEarly && shownAtEnd.size() == std::size_t(Page - Record) && !blankAtEnd && !helpWithoutFile)
-        check(isPageOfFile(readAll(noteFile()), shownAtEnd) || isPageOfFile(readAll(rescueFile()), shownAtEnd));
+        check(isPageOfFile(readAll(noteFile()), shownAtEnd) || rescued(shownAtEnd));
     promise.checkAtEnd(shownAtEnd);
     if (!renamed && plan.opensFrom == 0)
         checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")),
