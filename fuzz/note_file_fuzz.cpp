@@ -488,7 +488,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 .whenDone = [&] { shownAtEnd = pageCells(); },
                 .afterPass = [&](int pass) {
                     promise.afterPass(pass);
-                    if (pass > 1 && ((plan.renames >> (pass % 32)) & 1)) {
+                    // Not before the check of a paste or F1 handled in this pass reads the file.
+                    if (pass > 1 && watch.watched < 0 && ((plan.renames >> (pass % 32)) & 1)) {
                         promise.rename(pass, plan.renameSeed);
                         renamed = true;
                     }
