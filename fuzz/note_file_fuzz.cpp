@@ -16,7 +16,8 @@
 // Other programs take part on a schedule of the input: another process holds the file's lock
 // from the start, or the file with no sharing (every opening refused), each until a pass or for
 // the whole run; another program renames over the data file a copy of it with one page
-// rewritten; a rescue file that a kill cut short lies beside the file at the start.
+// rewritten; a rescue file that a kill cut short lies beside the file at the start; no folder
+// takes a rescue (both full), so that an exit with `!` asks for Esc twice.
 // The store's promise, after every run: every page text the screen last showed (the text of a
 // page when it was left, and at the end), every version another program wrote of a page (its
 // last, unless the note loaded it since), every whole page of the rescue and every page the
@@ -310,6 +311,7 @@ struct Schedule {
     std::uint32_t renames = 0;   // the passes (mod 32) after which a copy is renamed over
     int renameSeed = 0;          // which page each copy rewrites
     int rescueBytes = -1;        // a rescue file of this many bytes at the start; -1: none
+    bool foldersFull = false;    // no folder takes a rescue: the exit asks for Esc twice
 
     static Schedule from(FuzzInput& in) {
         Schedule s;
@@ -320,6 +322,7 @@ struct Schedule {
         if (renames & 1) s.renames = mask;
         s.renameSeed = renames >> 1;
         if (rescue & 1) s.rescueBytes = (rescue >> 1) * 8;
+        s.foldersFull = (in.byte() & 3) == 3;
         return s;
     }
 };
@@ -469,6 +472,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plan.rescueBytes >= 0) writeAll(rescueFile(), rescue);
     std::vector<script::Step> steps;
     std::vector<std::string> stepLines;
+    // Both folders full: the first Esc leaves the note open with its `!`, the run's own Esc
+    // after this one ends it and drops what no file took, knowingly.
+    if (plan.foldersFull) lines.push_back("Escape");
+    useRescueWriter(plan.foldersFull ? [](const std::string&, const std::string&) { return false; } : nullptr);
     for (const std::string& line : lines) {
         std::optional<script::Step> step;
         check(script::parseLine(line, step));
@@ -501,15 +508,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 },
                 .onStep = [&](std::size_t step) { promise.handled = int(step); }});
     faults = {};
+    useRescueWriter(nullptr);
     check(out.unknownKey.empty());
     check(out.exitCode == 0);
     // A blank page that the file never took has nothing to keep; nor has the help shown as it
     // was while the file could not be opened.
     const bool blankAtEnd = shownAtEnd.find_first_not_of(' ') == std::string::npos;
     const bool helpWithoutFile = plan.opensFrom > 0 && shownAtEnd == helpLines();
-    if (!out.endedEarly && shownAtEnd.size() == std::size_t(Page - Record) && !blankAtEnd && !helpWithoutFile)
+    // With both folders full, what the last Esc dropped is gone by the user's leave.
+    if (!plan.foldersFull && !out.endedEarly && shownAtEnd.size() == std::size_t(Page - Record) && !blankAtEnd &&
+        !helpWithoutFile)
         check(isPageOfFile(readAll(noteFile()), shownAtEnd) || rescued(shownAtEnd));
-    promise.checkAtEnd(shownAtEnd);
+    if (!plan.foldersFull) promise.checkAtEnd(shownAtEnd);
     if (!renamed && plan.opensFrom == 0)
         checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")),
                   hadFile, static_cast<long long>(wholePages(rescue).size()));
