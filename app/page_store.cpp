@@ -432,7 +432,12 @@ bool PageStore::flushNow(long long now) {
         unflushed_.clear();
         return true;
     }
-    for (const auto& [record, page] : unflushed_) pending_.emplace(record, page);
+    // Each as the note last read or wrote it: a page read since (another program's, at a new
+    // file at the path) is never written over with what went before it.
+    for (auto [record, page] : unflushed_) {
+        if (const auto known = known_.find(record); known != known_.end()) page.text = known->second;
+        pending_.emplace(record, page);
+    }
     unflushed_.clear();
     failedWrite();
     retried(false, now);

@@ -413,6 +413,23 @@ TEST_F(Store, ALaterVersionPutInPlaceOfAKeptPageThatWaitsForItsFlushStays) {
     EXPECT_EQ(linesOfPage(2), lines({"theirs 2"}));
 }
 
+// A flush that failed made the page written before it pending as it was written, though the
+// note had read another program's page there since: the retry wrote the older text over theirs
+// (found by the data file's fuzzer).
+TEST_F(Store, AFailedFlushNeverWritesAnOlderTextOverAPageReadSince) {
+    store.savePage(page1({"mine 1"}), 10, false);
+    writeFileBytes(dir.path() + "/sync.tmp", recordLine({400, 256, 1}) + pageBytes(3, 2, {"theirs"}));
+    std::filesystem::rename(dir.path() + "/sync.tmp", dir.noteFile());
+    ASSERT_EQ(store.readPage(1).lines, lines({"theirs"}));   // Page Up to it
+    faults.flushes = true;
+    store.flushWhenDue(1000);
+    faults.flushes = false;
+    store.retryWhenDue(store.dueMs());
+    store.flush(store.dueMs());
+    EXPECT_FALSE(store.unsaved());
+    EXPECT_EQ(linesOfPage(1), lines({"theirs"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Store, OneConflictPage,
     testing::Values(
