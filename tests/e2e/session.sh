@@ -2,8 +2,11 @@
 # (stress) share: a private Xvfb with its window manager and keymap, a private Wine prefix with
 # its resident program, and their ending. Each sources this file and defines give_up MESSAGE,
 # which ends it.
-#   start_session NAME   checks the tools and programs, makes $tmp (/tmp/NAME.XXXXXX) and starts
-#                        the display and the prefix; at exit it ends them and removes $tmp
+#   start_session NAME   checks the tools and programs, makes $tmp (NAME.XXXXXX in $TMPDIR, else
+#                        in /tmp) and starts the display and the prefix; at exit it ends them
+#                        and removes $tmp. The display's number is the first free one, which
+#                        Xvfb picks itself (-displayfd) and keeps for the session's life, so
+#                        sessions side by side never share a display.
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -44,10 +47,12 @@ end_pid() {  # PID: TERM, a bounded wait, then KILL
 cleanup() {
     local i
     if [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ]; then
+        # The wineserver writes the prefix's registry as it ends: the prefix is removed after.
         timeout 10 wineserver -k >/dev/null 2>&1
+        timeout 10 wineserver -w >/dev/null 2>&1
     fi
     for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do end_pid "${started_pids[i]}"; done
-    [ -n "$tmp" ] && rm -rf "$tmp"
+    [ -n "$tmp" ] && { rm -rf "$tmp" 2>/dev/null || { sleep 0.5; rm -rf "$tmp"; }; }
 }
 
 start_bg() {  # COMMAND...: runs it in the background, to be ended at cleanup
@@ -109,7 +114,7 @@ check_ready() {
 
 start_session() {  # NAME
     check_ready
-    tmp=$(mktemp -d "/tmp/$1.XXXXXX")
+    tmp=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
     trap cleanup EXIT
     trap 'exit 130' INT TERM
     start_display || give_up "could not start the X display ($(tail -n 3 "$tmp/services.log"))"
