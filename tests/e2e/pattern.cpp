@@ -8,8 +8,9 @@
 //         reopen  the chars picture, then a second openWindow, which leaves a blank window
 //         paper   the note's window sequence: 16 lines of 28 blanks in ink on paper
 //         dpi     the chars picture, then the system's news of a move to a monitor of 192 DPI,
-//                 with (100, 50) as the suggested place; the Windows build then writes the
-//                 window's place and size before and after it to %APPDATA%\dpi_change.txt
+//                 with (100, 50) as the suggested place; the Windows build sends it once the
+//                 file %APPDATA%\dpi_go exists, then writes the window's place and size
+//                 before and after it to %APPDATA%\dpi_change.txt
 //   FLAGS the window flags of openWindow (16, or 48 for always on top)
 // The Windows build keeps its window until Esc is held (at most a minute); the native build
 // writes OUT.ppm and ends.
@@ -130,12 +131,26 @@ std::string placeOf(HWND window) {
            std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
 }
 
+std::string inAppData(const char* name) {
+    char folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("APPDATA", folder, sizeof folder)) return name;
+    return std::string(folder) + "\\" + name;
+}
+
+// The change goes out when the tests say so (a file dpi_go in APPDATA, at most 10 s on): sent
+// while the window manager still places the window just shown, it may be undone by that.
+void awaitGo() {
+    std::string go = inAppData("dpi_go");
+    for (int waited = 0; waited < 10000; waited += 10) {
+        if (GetFileAttributesA(go.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        sleepMs(10);
+    }
+}
+
 // The change's moment, for the tests to wait for and to show: one line, written once the
 // window has handled the message, "window BEFORE -> AFTER" (its place and size as x y w h).
 void reportDpiChange(const std::string& line) {
-    char folder[MAX_PATH] = {};
-    if (!GetEnvironmentVariableA("APPDATA", folder, sizeof folder)) return;
-    std::string name = std::string(folder) + "\\dpi_change.txt";
+    std::string name = inAppData("dpi_change.txt");
     std::string temp = name + ".new";
     if (FILE* f = std::fopen(temp.c_str(), "w")) {
         std::fputs((line + "\n").c_str(), f);
@@ -148,6 +163,7 @@ void reportDpiChange(const std::string& line) {
 void changeDpi() {
 #ifdef _WIN32
     RECT suggested{SuggestedLeft, SuggestedTop, SuggestedLeft + 336, SuggestedTop + 384};
+    awaitGo();
     HWND window = ownWindow();
     std::string before = placeOf(window);
     if (window) {

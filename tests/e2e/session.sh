@@ -105,7 +105,7 @@ check_ready() {
     [ ${#missing[@]} -eq 0 ] || give_up "missing tools: ${missing[*]} (run ./dev setup)"
     local f
     for f in "$E2E_WIN/vintu.exe" "$E2E_WIN/e2e/launch.exe" "$E2E_WIN/e2e/probe.exe" \
-             "$E2E_WIN/e2e/resident.exe"; do
+             "$E2E_WIN/e2e/resident.exe" "$E2E_WIN/e2e/facts.sh"; do
         [ -f "$f" ] || give_up "missing $f (run ./dev build)"
     done
 }

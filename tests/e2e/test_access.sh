@@ -132,7 +132,7 @@ test_a_flood_of_questions_leaves_handles_memory_and_typing_as_they_were() {
     expect_soon 10 "$ROLE_TEXT" "the role after the flood" page_fact role
     focus_window "$E2E_WID" || fail "the window takes no focus after the flood"
     keys Next w
-    wait_until 2 output_is 77 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1 ||
+    wait_until 2 output_is 77 file_bytes "$data/$DATA_FILE_NAME" "$(page_line 2 1)" 1 ||
         fail "the typed key is not saved after the flood"
     end_note
 }

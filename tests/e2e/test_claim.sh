@@ -22,7 +22,7 @@ test_an_object_of_the_old_lock_name_neither_stops_the_note_nor_lets_a_second_run
     local kind data file note_wid first
     for kind in mutex event; do
         data=$(appdata_dir "data-$kind")
-        file=$data/_vintu_.dat
+        file=$data/$DATA_FILE_NAME
         write_pages "$file" 2
         squat "$kind" "$file"
         start_note "$data"
@@ -49,7 +49,7 @@ test_an_object_of_the_old_lock_name_neither_stops_the_note_nor_lets_a_second_run
 test_a_held_lock_with_no_window_shows_the_pages_with_the_mark_and_writes_once_free() {
     local data file
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 2
     cp "$file" "$E2E_CASE_DIR/before.dat"
     squat lock "$file"
@@ -76,7 +76,7 @@ test_a_held_lock_with_no_window_shows_the_pages_with_the_mark_and_writes_once_fr
 test_a_second_start_after_the_file_was_deleted_raises_the_running_note() {
     local data file first note_wid
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     start_note "$data"
     first=$E2E_PID note_wid=$E2E_WID
@@ -110,7 +110,7 @@ test_a_second_start_brings_a_minimized_or_a_covered_note_to_the_front() {
     local how state data note_wid first
     while read -r how state; do
         data=$(appdata_dir "data-$how")
-        write_pages "$data/_vintu_.dat" 1
+        write_pages "$data/$DATA_FILE_NAME" 1
         start_note "$data"
         first=$E2E_PID note_wid=$E2E_WID OTHER_PID=
         "${how}_note"
