@@ -31,6 +31,8 @@ tools=(Xvfb openbox xset xsetroot xmodmap xdotool wmctrl xclip xprop import comp
 
 tmp=
 started_pids=()
+xvfb_pid=   # the display's X server and its window manager, for the measurements
+wm_pid=
 
 # ---- Ending everything started here
 
@@ -66,6 +68,7 @@ start_display() {
     local i
     Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 1024x768x24 3>"$tmp/display" \
         >>"$tmp/services.log" 2>&1 &
+    xvfb_pid=$!
     started_pids+=($!)
     for ((i = 0; i < 100; i++)); do
         [ -s "$tmp/display" ] && break
@@ -76,6 +79,7 @@ start_display() {
     # The window manager's own Alt+F4 binding would close windows before they see the key.
     sed '/<keybind key="A-F4">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$tmp/openbox.xml"
     start_bg openbox --sm-disable --config-file "$tmp/openbox.xml"
+    wm_pid=${started_pids[-1]}
     for ((i = 0; i < 100; i++)); do
         timeout 2 wmctrl -m >/dev/null 2>&1 && break
         sleep 0.1
