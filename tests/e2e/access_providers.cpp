@@ -177,7 +177,7 @@ void checkCaretSelection(ITextProvider* text) {
 }  // namespace
 
 int main() {
-    if (openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0) != 0) return 2;
+    if (openWindow(WindowWidth, WindowHeight, 32, MaskShaped) != 0) return 2;
     drawPage(true);
     auto* element = static_cast<IRawElementProviderSimple*>(newPageProvider());
     if (!element) return 2;
@@ -192,7 +192,7 @@ int main() {
         checkCaretSelection(text);
     }
     // A new window: the old one's objects answer "not available", and hold nothing of it.
-    openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0);
+    openWindow(WindowWidth, WindowHeight, 32, MaskShaped);
     VARIANT name{};
     check(element->GetPropertyValue(30005, &name) == NotAvailable, "the old provider is not available");
     ITextRangeProvider* document = nullptr;
