@@ -3,10 +3,11 @@
 # its resident program, and their ending. Each sources this file and defines give_up MESSAGE,
 # which ends it.
 #   start_session NAME   checks the tools and programs, makes $tmp (NAME.XXXXXX in $TMPDIR, else
-#                        in /tmp) and starts the display and the prefix; at exit it ends them
-#                        and removes $tmp. The display's number is the first free one, which
-#                        Xvfb picks itself (-displayfd) and keeps for the session's life, so
-#                        sessions side by side never share a display.
+#                        in /tmp), TMPDIR for everything the session runs, and starts the
+#                        display and the prefix; at exit it ends them and removes $tmp. The
+#                        display's number is the first free one, which Xvfb picks itself
+#                        (-displayfd) and keeps for the session's life, so sessions side by side
+#                        never share a display.
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -119,6 +120,9 @@ check_ready() {
 start_session() {  # NAME
     check_ready
     tmp=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+    # Everything of the session makes its temporary files in its own folder, Wine's server
+    # folder too (Wine finds its server by TMPDIR: every process of a prefix needs the same).
+    export TMPDIR=$tmp
     trap cleanup EXIT
     trap 'exit 130' INT TERM
     start_display || give_up "could not start the X display ($(tail -n 3 "$tmp/services.log"))"
