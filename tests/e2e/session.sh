@@ -102,7 +102,8 @@ start_wine() {
     export WINEDEBUG=-all
     # No Mono or Gecko installers; no menu entries written outside the prefix.
     export WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
-    timeout 120 wineboot -i >>"$tmp/services.log" 2>&1 || return 1
+    timeout 120 wineboot -i >>"$tmp/services.log" 2>&1 ||
+        { echo "wineboot -i ended with exit code $?" >>"$tmp/services.log"; return 1; }
     # A new prefix goes on setting itself up after wineboot returns; a program started then
     # waits up to 10 s for its desktop, whenever it starts. Once every process of the boot has
     # ended (and with them the wineserver), the prefix is ready.
@@ -132,5 +133,5 @@ start_session() {  # NAME
     trap cleanup EXIT
     trap 'exit 130' INT TERM
     start_display || give_up "could not start the X display ($(tail -n 3 "$tmp/services.log"))"
-    start_wine || give_up "could not set up the Wine prefix"
+    start_wine || give_up "could not set up the Wine prefix ($(tail -n 1 "$tmp/services.log"))"
 }
