@@ -21,7 +21,7 @@ constexpr long long LongestFileWaitMs = 1000;
 int isDown(int virtualKey) { return (keyState(virtualKey) & KeyDownBit) ? 1 : 0; }
 
 void pasteKey(AppState& s) {
-    if (s.shiftAtPoll) pasteText(s);
+    if (s.shiftAtPoll || dictatedTextWaiting()) pasteText(s);
 }
 
 // The two-byte tests, in their order. Each compares the key's second byte as the tests before
