@@ -277,6 +277,7 @@ bool startAnswering(WindowInstance& w, AccessLink& link) {
     link.asked = true;
     DisplayState& d = displayState();
     d.readersListen = true;
+    d.caretWatched = true;
     link.caretTold = d.caret;
     link.nameTold = nameNow(link);
     if (d.screen) {
