@@ -16,11 +16,17 @@
 
 // The reference count that every accessibility object keeps for its interfaces, and its end
 // with the last reference: one AddRef and Release overrides those of every interface listed.
+// Every AddRef and Release is also a call on the object (an asker that takes an answer and lets
+// it go calls nothing else), told to `referenced`.
 template <class... Interfaces>
 class ComObject : public Interfaces... {
 public:
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE AddRef() override {
+        referenced();
+        return ++references_;
+    }
     ULONG STDMETHODCALLTYPE Release() override {
+        referenced();
         const ULONG left = --references_;
         if (left == 0) delete this;
         return left;
@@ -29,6 +35,7 @@ public:
 protected:
     ComObject() = default;
     virtual ~ComObject() = default;
+    virtual void referenced() {}
 
 private:
     std::atomic<ULONG> references_{1};

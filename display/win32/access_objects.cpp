@@ -26,6 +26,7 @@ struct Answer {
     LRESULT result = 0;
     WPARAM wParam = 0;
     unsigned claimsAt = 0;   // the kind's claims when it was made
+    DWORD madeAt = 0;        // GetTickCount then
 };
 
 // The window layer's accessibility state of one window. Window thread.
@@ -57,7 +58,10 @@ namespace {
 // reader calls the object it asked for at once; a flood never does, and the system keeps its
 // answers for good). So an answer that no call has claimed yet is handed out again: a flood
 // of questions costs one answer of each kind, and a reader asking at any moment, also the
-// moment a flood ends, takes that answer as it would a new one.
+// moment a flood ends, takes that answer as it would a new one. An asker that took an answer
+// without a call would leave the next asker one that is gone: a new answer is made at least
+// every FreshAnswerMs, so a flood costs one answer of each kind in that time.
+constexpr DWORD FreshAnswerMs = 5000;
 constexpr LONG AutomationRootId = -25;   // UI Automation's own object id (UiaRootObjectId)
 
 // A reader has asked this process: a window opened later tells it from its start, since the
@@ -214,6 +218,7 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return failed(claimed(), E_NOTIMPL); }
 
 private:
+    void referenced() override { ++source_->claims[kind()]; }
     ObjectKind kind() const { return caret_ ? CaretObject : PageObject; }
     // Any call claims the answers of its kind; S_OK while the window exists.
     HRESULT claimed() {
@@ -291,10 +296,13 @@ bool startAnswering(WindowInstance& w, AccessLink& link) {
 template <typename Make>
 LRESULT answerOnce(AccessLink& link, ObjectKind kind, WPARAM wParam, Make make) {
     Answer& last = link.answers[kind];
-    if (last.result && last.wParam == wParam && last.claimsAt == link.source->claims[kind])
+    const DWORD now = GetTickCount();
+    if (last.result && last.wParam == wParam && last.claimsAt == link.source->claims[kind] &&
+        now - last.madeAt < FreshAnswerMs)
         return last.result;
     last.result = make();
     last.wParam = wParam;
+    last.madeAt = now;
     last.claimsAt = link.source->claims[kind];   // after make: the system may call the object
     return last.result;
 }

@@ -281,6 +281,7 @@ public:
     }
 
 private:
+    void referenced() override { ++source_->claims[AutomationObject]; }
     static int end(TextSpan span, int endpoint) { return endpoint == EndpointStart ? span.start : span.end; }
     HRESULT refused() {
         HRESULT alive = claimed(*source_);
@@ -510,6 +511,7 @@ public:
     }
 
 private:
+    void referenced() override { ++source_->claims[AutomationObject]; }
     PageRange* caretRange(const PageFacts& page) {
         auto* range = new PageRange(source_, this, caretSpan(NotePage, page.caret.col, page.caret.row));
         range->atCaret(page.caret);
