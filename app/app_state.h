@@ -18,11 +18,8 @@
 constexpr int PageLines = LinesPerPage;       // 14
 constexpr int PageLineLength = LineLength;    // 24
 
-// RunState: what happens when the poll loop ends.
-constexpr int RunQuit = 0;
-constexpr int RunReopenOrdinary = 1;
-constexpr int RunReopenOnTop = 2;
-constexpr int RunQuitAfterCopy = 3;
+// What happens when the poll loop ends.
+enum class RunState { Quit, ReopenOrdinary, ReopenOnTop, QuitAfterCopy };
 
 // The data file, open from openNoteFile to closeNoteFile: the store of its pages and what the
 // note keeps of it beside them.
@@ -35,23 +32,23 @@ struct NoteFile {
     int placeX = 0, placeY = 0;    // the last window place that fitted the header
 };
 
-// The values of AppState::topMode: an ordinary window, or one always on top.
-constexpr int TopModeOrdinary = 1, TopModeOnTop = 2;
+// The note's window: an ordinary one, or one always on top.
+enum class TopMode { Ordinary, OnTop };
 
 struct AppState {
-    int RunState = RunQuit;
-    int topMode = TopModeOrdinary;   // TopModeOrdinary or TopModeOnTop
-    int counterShown = 0;         // the page counter is on the status row
-    std::string UndoBuffer;       // overwritten characters, oldest first, at most 256
-    std::string CopyText;         // the last collection of marks, or the last pasted text
-    int ctrlMarked = 0;           // the last key arrived with Ctrl held
+    RunState runState = RunState::Quit;
+    TopMode topMode = TopMode::Ordinary;
+    bool counterShown = false;    // the page counter is on the status row
+    std::string undoBuffer;       // overwritten characters, oldest first, at most 256
+    std::string copyText;         // the last collection of marks, or the last pasted text
+    bool ctrlMarked = false;      // the last key arrived with Ctrl held
     int pageRecord = 1;           // record number of the page's cursor record: 15k - 14
     int caretCol = 0, caretRow = 0;           // the note's cursor cell
     int prevCaretCol = 0, prevCaretRow = 0;   // the caret when the current key arrived
     int winX = 0, winY = 0;       // the window's top-left corner in desktop pixels
     KeyString key;                // the key being handled in this pass
-    int shiftAtPoll = 0;          // Shift held, sampled right after the key poll
-    int shiftHeld = 0, ctrlHeld = 0;          // Shift and Ctrl held when the key arrived
+    bool shiftAtPoll = false;     // Shift held, sampled right after the key poll
+    bool shiftHeld = false, ctrlHeld = false;   // Shift and Ctrl held when the key arrived
     int mouseButtons = 0;         // MouseButton bits; MouseUnseen inactive or outside
     bool dragging = false;        // the left button went down on the window, none up since
     bool saveMarkShown = false;   // the status row shows the `!` of a page not in the file

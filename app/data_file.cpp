@@ -3,8 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "display/window.h"
-#include "records/file_access.h"
+#include "os/file_services.h"
 #include "records/file_identity.h"
 #include "records/note_records.h"
 

@@ -10,6 +10,7 @@
 #include "app/status_row.h"
 #include "app/typing.h"
 #include "display/window.h"
+#include "os/file_services.h"
 
 namespace {
 
@@ -18,14 +19,17 @@ constexpr int PassEndPauseMs = 5;
 // A wait for the file's retry or flush never lasts longer than this (the longest retry).
 constexpr long long LongestFileWaitMs = 1000;
 
-int isDown(int virtualKey) { return (keyState(virtualKey) & KeyDownBit) ? 1 : 0; }
+bool isDown(int virtualKey) { return (keyState(virtualKey) & KeyDownBit) != 0; }
 
 void pasteKey(AppState& s) {
     if (s.shiftAtPoll || dictatedTextWaiting()) pasteText(s);
 }
 
-// The two-byte tests, in their order. Each compares the key's second byte as the tests before
-// it left it, and every test that matches acts.
+// The two-byte tests. Their order is part of what they do: every row whose code matches acts,
+// not only the first, and each row compares the key's second byte as the rows above it left it.
+// caretLeft and caretRight, where the caret wraps off the line, turn the key into Up or Down, so
+// the Up and Down rows below them move it to the line above or below in the same pass; moving
+// a row changes what a key does.
 struct KeyTest {
     unsigned char code;
     void (*act)(AppState&);
@@ -85,7 +89,7 @@ void handleKey(AppState& s) {
 void pollInput(AppState& s) {
     s.key = pollKey();
     sleepMs(3);
-    s.shiftAtPoll = keyState(vk::Shift) & KeyDownBit;
+    s.shiftAtPoll = isDown(vk::Shift);
     int x, y, wheel, clip;
     readMouse(x, y, wheel, s.mouseButtons, clip);
     rightButtonToggle(s);
@@ -100,8 +104,10 @@ void saveCursor(AppState& s) {
 void restoreCursor(const AppState& s) { locate(s.savedCursorRow, s.savedCursorCol); }
 
 // Esc ends the loop only while it is held at the end of a pass; a key that set another
-// RunState (a reopen, a copy that quits) ends it in any case.
-bool loopGoesOn(const AppState& s) { return s.RunState == RunQuit && !isKeyHeld(EscScanCode); }
+// run state (a reopen, a copy that quits) ends it in any case.
+bool loopGoesOn(const AppState& s) {
+    return s.runState == RunState::Quit && !isKeyHeld(EscScanCode);
+}
 
 // The end of a pass. A pass that did nothing waits for input: without limit when the file
 // wants nothing, else until the file's retry or flush is due. A `!` that the status row shows
@@ -136,7 +142,7 @@ namespace {
 
 // Opens the window with the flags, paints it as blank paper and shows the page last shown.
 void openNoteWindow(AppState& s, int flags) {
-    openWindow(WindowWidth, WindowHeight, WindowDepth, 0, flags, 0);
+    openWindow(WindowWidth, WindowHeight, WindowDepth, flags);
     setTextGrid(ScreenCols, ScreenRows);
     setColour(TextColour, PaperColour);
     for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);
@@ -150,10 +156,10 @@ void openNoteWindow(AppState& s, int flags) {
     s.dragging = false;
 }
 
-// The flags of the window that a loop ending with this RunState reopens; 0 when it quits.
-int reopenFlags(int runState) {
-    if (runState == RunReopenOrdinary) return MaskShaped;
-    if (runState == RunReopenOnTop) return MaskShaped | StayOnTop;
+// The flags of the window that a loop ending with this run state reopens; 0 when it quits.
+int reopenFlags(RunState runState) {
+    if (runState == RunState::ReopenOrdinary) return MaskShaped;
+    if (runState == RunState::ReopenOnTop) return MaskShaped | StayOnTop;
     return 0;
 }
 
@@ -164,8 +170,8 @@ int runNote() {
     AppState s;
     s.file.path = noteFilePath();
     if (!claimNoteFile(s.file.path)) return 0;
-    for (int flags = MaskShaped; flags != 0; flags = reopenFlags(s.RunState)) {
-        s.RunState = RunQuit;
+    for (int flags = MaskShaped; flags != 0; flags = reopenFlags(s.runState)) {
+        s.runState = RunState::Quit;
         openNoteWindow(s, flags);
         while (pollPass(s)) {
         }

@@ -7,6 +7,7 @@
 #include "app/screen_guard.h"
 #include "app/typing.h"
 #include "display/window.h"
+#include "os/file_services.h"
 
 namespace {
 

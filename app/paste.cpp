@@ -87,13 +87,13 @@ Spot caretAfter(const Layout& p) {
 // The text starts at the caret (at column 3 of row 2 when the caret stands in the status row);
 // every line end goes on at column 3 of the next row. An empty text changes nothing.
 void pasteText(AppState& s) {
-    s.CopyText = clipboardText();
-    if (s.CopyText.empty()) return;
+    s.copyText = clipboardText();
+    if (s.copyText.empty()) return;
     Spot start{s.caretCol, s.caretRow};
     if (start.row < PageFirstRow) start = {PageFirstCol, PageFirstRow};
     Layout layout;
     layout.next = layout.start = start;
-    layText(layout, s.CopyText);
+    layText(layout, s.copyText);
     Spot caret = caretAfter(layout);
     s.caretCol = caret.col;
     s.caretRow = caret.row;

@@ -16,23 +16,23 @@ void moveBy(AppState& s, int dx, int dy) {
 
 void rightButtonToggle(AppState& s) {
     if (s.mouseButtons != MouseRight) return;
-    const unsigned char other = s.topMode == TopModeOnTop ? key::F2 : key::F3;
+    const unsigned char other = s.topMode == TopMode::OnTop ? key::F2 : key::F3;
     s.key = KeyString{' ', static_cast<char>(other)};
 }
 
 void switchToOrdinary(AppState& s) {
-    s.RunState = RunReopenOrdinary;
-    s.topMode = TopModeOrdinary;
+    s.runState = RunState::ReopenOrdinary;
+    s.topMode = TopMode::Ordinary;
 }
 
 void switchToOnTop(AppState& s) {
-    s.RunState = RunReopenOnTop;
-    s.topMode = TopModeOnTop;
+    s.runState = RunState::ReopenOnTop;
+    s.topMode = TopMode::OnTop;
 }
 
 bool middleButtonQuit(AppState& s) {
     if (s.mouseButtons != MouseMiddle) return false;
-    s.RunState = RunQuit;
+    s.runState = RunState::Quit;
     return true;
 }
 

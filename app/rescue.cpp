@@ -1,6 +1,6 @@
 #include "app/rescue.h"
 
-#include "records/file_access.h"
+#include "os/file_services.h"
 #include "records/note_records.h"
 #include "records/whole_file.h"
 

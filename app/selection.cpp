@@ -64,17 +64,17 @@ std::string withoutOuterBlanks(const std::string& text) {
 }  // namespace
 
 void collectMarks(AppState& s) {
-    if (s.shiftHeld) s.CopyText = markedText();
-    s.ctrlMarked = 0;
+    if (s.shiftHeld) s.copyText = markedText();
+    s.ctrlMarked = false;
     if (s.ctrlHeld) {
-        s.CopyText = withoutOuterBlanks(markedText());
-        s.ctrlMarked = 1;
+        s.copyText = withoutOuterBlanks(markedText());
+        s.ctrlMarked = true;
     }
 }
 
 void copyMarks(AppState& s) {
-    copyToClipboard(s.CopyText);
-    if (s.ctrlMarked) s.RunState = RunQuitAfterCopy;
+    copyToClipboard(s.copyText);
+    if (s.ctrlMarked) s.runState = RunState::QuitAfterCopy;
 }
 
 void copyToClipboard(const std::string& text) {

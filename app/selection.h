@@ -14,10 +14,10 @@ void redrawPage(AppState& s);
 // paper in force. prevCaret: the caret stood on the cell before the key.
 std::optional<Colour> redrawnBackground(Colour cellBackground, bool shiftHeld, bool ctrlHeld,
                                         bool prevCaret);
-// After drawCaret, for every key: with Shift held CopyText becomes the marked characters of
+// After drawCaret, for every key: with Shift held copyText becomes the marked characters of
 // the page; with Ctrl held the same without outer blanks, and ctrlMarked follows Ctrl.
 void collectMarks(AppState& s);
-// Ctrl+Insert and Ctrl+C: CopyText to the clipboard; right after a Ctrl key it ends the note.
+// Ctrl+Insert and Ctrl+C: copyText to the clipboard; right after a Ctrl key it ends the note.
 void copyMarks(AppState& s);
 // The clipboard as code page 437 text. Nothing is tested or reported.
 void copyToClipboard(const std::string& text);
@@ -27,5 +27,5 @@ std::string clipboardText();
 // a long line wraps there too, a tab lays blanks to the next column 3 + 8k, the bytes 7 and 8
 // are left out. Only the page's cells are written; what does not fit above row 16 is dropped.
 // The caret ends where the next byte would go, or, where that is below the page, after the
-// last byte laid; it stays on the page. CopyText becomes the clipboard's text.
+// last byte laid; it stays on the page. copyText becomes the clipboard's text.
 void pasteText(AppState& s);

@@ -47,7 +47,7 @@ void drawSaveMark(AppState& s) {
 
 void drawStatusRow(AppState& s) {
     drawSaveMark(s);
-    if (s.topMode == TopModeOnTop) {
+    if (s.topMode == TopMode::OnTop) {
         setColour(StatusColour, std::nullopt);
         for (int col : MarkCols) {
             locate(StatusRow, col);
@@ -55,7 +55,7 @@ void drawStatusRow(AppState& s) {
         }
         setColour(TextColour, std::nullopt);
     }
-    if (s.counterShown == 1) {
+    if (s.counterShown) {
         setColour(StatusColour, std::nullopt);
         printCounter(s);
         setColour(TextColour, std::nullopt);
@@ -66,7 +66,7 @@ void drawStatusRow(AppState& s) {
 
 // The colours in force here are the page's; the pass's status row redraw recolours it.
 void toggleCounter(AppState& s) {
-    s.counterShown = 1 - s.counterShown;
-    if (s.counterShown == 1) printCounter(s);
+    s.counterShown = !s.counterShown;
+    if (s.counterShown) printCounter(s);
     else blankCounter(HomeBlanks);
 }

@@ -75,21 +75,21 @@ void caretDown(AppState& s) {
 }
 
 void recordUndo(AppState& s) {
-    s.UndoBuffer += static_cast<char>(cellChar(s.caretCol, s.caretRow));
-    if (s.UndoBuffer.size() > UndoLimit) s.UndoBuffer.erase(0, 1);
+    s.undoBuffer += static_cast<char>(cellChar(s.caretCol, s.caretRow));
+    if (s.undoBuffer.size() > UndoLimit) s.undoBuffer.erase(0, 1);
 }
 
 // Puts the last overwritten character back one cell left of the caret; the row has no lower
 // bound, so from row 2 it steps into the status row.
 void undoOne(AppState& s) {
-    if (s.UndoBuffer.empty()) return;
+    if (s.undoBuffer.empty()) return;
     if (--s.caretCol < PageFirstCol) {
         s.caretCol = PageLastCol;
         --s.caretRow;
     }
     locateCaret(s);
-    printText(std::string(1, s.UndoBuffer.back()));
-    s.UndoBuffer.pop_back();
+    printText(std::string(1, s.undoBuffer.back()));
+    s.undoBuffer.pop_back();
 }
 
 // Reprints the caret's cell in swapped colours; the text cursor ends where that print left it.

@@ -63,7 +63,7 @@ BENCHMARK(PerKeyRedraw);
 
 void PerKeyRedrawThroughTheWindow(benchmark::State& state) {
     sim::reset();
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    openWindow(224, 256, 32, MaskShaped);
     OpenWindowScreen screen;
     setTextGrid(28, 16);
     setColour(Ink, Paper);

@@ -51,7 +51,7 @@ private:
 
 // The window sequence as the note runs it: open, blank paper, the page, the caret.
 void openAndPaint(AppState& s, std::string& file) {
-    openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0);
+    openWindow(WindowWidth, WindowHeight, 32, MaskShaped);
     setTextGrid(ScreenCols, ScreenRows);
     setColour(TextColour, PaperColour);
     for (int row = 0; row < ScreenRows; ++row) printText(std::string(ScreenCols, ' '), true);

@@ -1,57 +1,83 @@
-# Fails the build when a file includes a header that its layer must not see:
+# Fails the build when a file includes a header that its layer may not see:
 #   cmake -DSOURCE_DIR=dir -DSTAMP=file -P check_layers.cmake
-# The application sees the display layer only through its public headers; the portable display
-# code sees no application and no platform; each platform sees neither the application nor the
-# other platform, and the window takes its icon from the program rather than its resources.
-# The note file's records, shared by the note and vintu-notes, see nothing of either; vintu-notes
-# sees the records, code page 437, the window's rules and the system seam, but no window. The
-# system seam for files and the environment (os/os.h) sees nothing of the program; each of its
-# two implementations sees the seam and not the other. Only the window's platform and the records
-# reach the seam from the note's side: the application goes through them.
-# The shared headers (the one UTF-8 and UTF-16 conversion, the note's facts) hold no state and may
-# be seen from every layer.
+# Each layer below lists every header it may include ("..." includes; the system's <...> ones
+# are not looked at); an include that no entry of its list matches is refused. In words:
+# - app/ (the note) sees itself, the display layer's public headers (cell_screen.h, input.h,
+#   window.h), the records' headers, the program's resource numbers, and of the system seam
+#   only its file services (os/file_services.h): files, the disk, a folder watched, the clock.
+# - display/ (the portable window and input) sees only its own top-level headers.
+# - display/win32 (the real window) sees the portable display, itself, the records' headers,
+#   the system seam (os/os.h), the one DPI helper it shares with vintu-notes
+#   (os/win32/display_dpi.h) and the lookup of the system's own libraries
+#   (os/win32/system_library.h); not the program's resources: the window takes its icon from the
+#   program.
+# - display/sim (the tests' stand-in window) sees the portable display, itself, and the seam's
+#   stand-in clock (os/stand_in_clock.h) that it drives.
+# - records/ (the note file's records, shared by the note and vintu-notes) sees itself; its
+#   headers see of the seam only its file services, its sources the whole seam (os/os.h).
+# - notes/ (vintu-notes) sees itself, the records' headers, code page 437, the window's rules
+#   and the system seam; no window.
+# - os/ (the system seam) sees its own headers; os/win32 and os/posix each see the seam and
+#   their own files, never the other's, and only os/posix the stand-in clock.
+# Every layer may also see the shared headers, which hold no state: records/utf8.h (the one
+# UTF-8 and UTF-16 conversion) and records/note_facts.h (the note's facts).
 
 cmake_minimum_required(VERSION 3.20)
 
-# The display layer's headers that the application includes.
-set(public_display display/cell_screen.h display/input.h display/window.h)
-# The records' headers that every layer may include: they hold no record and see nothing.
-set(shared_headers records/utf8.h records/note_facts.h)
+set(shared "^records/(utf8|note_facts)\\.h$")
+set(records_headers "^records/[^/]+\\.h$")
+set(file_services "^os/file_services\\.h$")
+set(seam "^os/(os|file_services)\\.h$")
+set(portable_display "^display/[^/]+\\.h$")
 
-# Checks every #include "..." of the files of the folder NAME against the regular expression
-# FORBIDDEN; an include of display/ outside `public_display` is refused too with PUBLIC_ONLY.
-function(check_layer name forbidden public_only)
-  file(GLOB files ${SOURCE_DIR}/${name}/*.h ${SOURCE_DIR}/${name}/*.cpp)
+# Checks every #include "..." of the files that match the GLOBS (under SOURCE_DIR) against the
+# regular expressions of the list named by ALLOWED and the shared headers.
+function(check_layer globs allowed)
+  list(TRANSFORM globs PREPEND ${SOURCE_DIR}/)
+  file(GLOB files ${globs})
   foreach(file ${files})
     file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
-      set(refused FALSE)
-      if(header IN_LIST shared_headers)
-      elseif(header MATCHES "${forbidden}")
-        set(refused TRUE)
-      elseif(public_only AND header MATCHES "^display/" AND NOT header IN_LIST public_display)
-        set(refused TRUE)
-      endif()
-      if(refused)
+      set(seen FALSE)
+      foreach(pattern ${shared} ${${allowed}})
+        if(header MATCHES "${pattern}")
+          set(seen TRUE)
+        endif()
+      endforeach()
+      if(NOT seen)
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
-        message(SEND_ERROR "${shown} includes ${header}, which ${name}/ must not see")
+        message(SEND_ERROR "${shown} includes ${header}, which its layer may not see")
         set(failed TRUE PARENT_SCOPE)
       endif()
     endforeach()
   endforeach()
 endfunction()
 
+set(app "^app/" "^display/(cell_screen|input|window)\\.h$" ${records_headers} ${file_services}
+    "^resources/vintu_resources\\.h$")
+set(display ${portable_display})
+set(display_win32 ${portable_display} "^display/win32/" ${records_headers} "^os/os\\.h$"
+    "^os/win32/(display_dpi|system_library)\\.h$")
+set(display_sim ${portable_display} "^display/sim/" "^os/stand_in_clock\\.h$")
+set(records_own_headers "^records/" ${file_services})
+set(records_sources "^records/" ${seam})
+set(notes "^notes/" ${records_headers} "^display/(cp437|window_rules)\\.h$" ${seam})
+set(os "^os/[^/]+\\.h$")
+set(os_win32 ${seam} "^os/win32/")
+set(os_posix ${seam} "^os/posix/" "^os/stand_in_clock\\.h$")
+
 set(failed FALSE)
-check_layer(app "^(os|display/(win32|sim))/" TRUE)
-check_layer(display "^(app|notes|records|resources|tests|os|display/win32|display/sim)/" FALSE)
-check_layer(records "^(app|display|notes|resources|tests|os/win32|os/posix)/" FALSE)
-check_layer(notes "^(app|resources|tests|display/(win32|sim)|os/(win32|posix))/" FALSE)
-check_layer(display/win32 "^(app|resources|tests|display/sim|os/(win32|posix))/" FALSE)
-check_layer(display/sim "^(app|resources|tests|os|display/win32)/" FALSE)
-check_layer(os "^(app|display|notes|records|resources|tests|os/(win32|posix))/" FALSE)
-check_layer(os/win32 "^(app|display|notes|records|resources|tests|os/posix)/" FALSE)
-check_layer(os/posix "^(app|display|notes|records|resources|tests|os/win32)/" FALSE)
+check_layer("app/*.h;app/*.cpp" app)
+check_layer("display/*.h;display/*.cpp" display)
+check_layer("display/win32/*.h;display/win32/*.cpp" display_win32)
+check_layer("display/sim/*.h;display/sim/*.cpp" display_sim)
+check_layer("records/*.h" records_own_headers)
+check_layer("records/*.cpp" records_sources)
+check_layer("notes/*.h;notes/*.cpp" notes)
+check_layer("os/*.h" os)
+check_layer("os/win32/*.h;os/win32/*.cpp" os_win32)
+check_layer("os/posix/*.h;os/posix/*.cpp" os_posix)
 if(failed)
   message(FATAL_ERROR "The layers are crossed; see above.")
 endif()

@@ -38,20 +38,6 @@ std::uint8_t cp437FromUnicode(char32_t ch) {
     return '?';
 }
 
-std::string utf8FromCp437(const std::string& cp437) {
-    std::string out;
-    for (char c : cp437) appendUtf8(out, unicodeFromCp437(static_cast<std::uint8_t>(c)));
-    return out;
-}
-
-std::string cp437FromUtf8(const std::string& utf8) {
-    std::string out;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        out += static_cast<char>(cp437FromUnicode(decodeUtf8(utf8, pos)));
-    }
-    return out;
-}
-
 char32_t glyphFromCp437(std::uint8_t code) {
     if (code == 0) return U' ';
     if (code < 0x20) return controlPictures[code - 1];

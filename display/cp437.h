@@ -21,8 +21,6 @@ char32_t glyphFromCp437(std::uint8_t code);
 // the font has none, as for the controls themselves.
 int cp437FromGlyph(char32_t ch);
 
-std::string utf8FromCp437(const std::string& cp437);
-std::string cp437FromUtf8(const std::string& utf8);   // malformed sequences give '?'
 // The clipboard's Unicode text (UTF-16) of the page's bytes, up to the first code 0 (the
 // clipboard's terminator): the bytes 1 to 31 and 127 that a cell can hold as the pictures the
 // note shows; 7, 8, 9, 10 and 13, which no cell holds, as the controls they are; every other

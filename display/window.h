@@ -5,7 +5,6 @@
 // called by the application thread only.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "records/note_facts.h"
@@ -23,7 +22,7 @@ enum WindowFlags : int {
 // and gives mouse positions in the note's pixels. Returns 0 when the window exists, nonzero
 // when it could not be made. MUST return only after the window thread has made the window or
 // given up.
-int openWindow(int width, int height, int depth, int pages, int flags, int refresh);
+int openWindow(int width, int height, int depth, int flags);
 // The application drew its caret on cell (col, row) of the page numbered `page`: what assistive
 // programs are told (a magnifier follows the caret, a reader names the page). Called once per
 // key after its drawing, so the window layer tells them of a key's changes all at once. Costs
@@ -83,10 +82,3 @@ bool claimNoteFile(const std::string& path);
 // does not hold it yet, or the path names another file now, it tries to take it first. The
 // note asks before every write of the data file.
 bool noteClaimHeld();
-
-// Milliseconds of a clock that only goes forward, from some fixed moment; the stand-in's is
-// its virtual clock.
-long long clockMs();
-// Hands what the C runtime holds of the file to the system, then has the system put the file
-// on the disk (not only in its cache). False when either step failed.
-bool flushToDisk(std::FILE* file);

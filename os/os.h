@@ -1,5 +1,6 @@
-// What both programs ask of the system besides the window: files by UTF-8 path, which file a
-// path names, the data file's lock, the environment, the console and the primary display.
+// What both programs ask of the system besides the window: files by UTF-8 path and the clock
+// (os/file_services.h), which file a path names, the data file's lock, the environment, the
+// console and the primary display.
 //
 // This is the one seam between the portable code and the system for files and the environment.
 // os/win32 implements it for Windows, os/posix for the native builds; the build links one of
@@ -13,19 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "os/file_services.h"
 #include "records/note_facts.h"
-
-// ---- Files, opened, removed, renamed, sought and measured by UTF-8 paths (wide at the system
-// on Windows, so that any folder name serves).
-std::FILE* openFile(const std::string& path, const char* mode);
-bool removeFile(const std::string& path);
-// Renames `from` over `to`, replacing it where it exists; with `writeThrough`, on the disk
-// before it returns.
-bool replaceFile(const std::string& from, const std::string& to, bool writeThrough);
-// Positions are 64-bit on every system. False when there is no file or the place cannot be
-// reached; nothing may be written then.
-bool seekTo(std::FILE* f, long long offset);
-long long fileSize(std::FILE* f);   // 0 without a file; the position stays where it was
 
 // Which file a handle or a path is: its volume and its number there (file index or inode).
 struct FileIdentity {
@@ -52,31 +42,6 @@ std::string environmentValue(const char* name);
 std::string unnamedNoteFolder();
 // The program's arguments as UTF-8: on Windows from the wide command line, else argv.
 std::vector<std::string> argumentsAsUtf8(int argc, char** argv);
-
-// ---- A folder's names watched: whether anything created, deleted or renamed a file there. A
-// cheap question, asked before a write, so that the costly look at the path itself is made only
-// when it may tell something new.
-class FolderWatch {
-public:
-    FolderWatch() = default;
-    ~FolderWatch();
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-
-    // Watches the UTF-8 `folder` from now on, in place of any folder watched before.
-    void watch(const std::string& folder);
-    // True when a name in the folder may have changed since the last call (or since watch);
-    // always true when the folder could not be watched, so that nothing is ever missed.
-    bool changed();
-
-private:
-    void stop();
-    std::intptr_t handle_ = -1;
-};
-
-// The user's folder for temporary files as a UTF-8 path ending in its separator; "" when the
-// system names none.
-std::string temporaryFolder();
 
 // ---- The data file's lock: one running note per data file, and no import under a note.
 // A byte-range lock of the data file itself, at DataFileLockOffset, far past the end any data

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "records/file_access.h"
+#include "os/file_services.h"
 #include "records/note_facts.h"
 #include "records/note_records.h"
 #include "records/whole_file.h"

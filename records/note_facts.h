@@ -44,6 +44,8 @@ constexpr bool cellCannotHold(unsigned char c) {
 
 // Esc's scan code, the key whose hold at the end of a pass ends the note.
 constexpr int EscScanCode = 1;
+// The scan codes of Ctrl and the two Shift keys, which the note reads as held when a key arrives.
+constexpr int CtrlScanCode = 29, LeftShiftScanCode = 42, RightShiftScanCode = 54;
 // The bit of a key's state that is set while the key is down.
 constexpr int KeyDownBit = 0x8000;
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/file_access.h"   // the files the records are read from
+#include "os/file_services.h"   // the files the records are read from
 
 constexpr int RecordSize = 24;
 constexpr int RecordsPerPage = 15;

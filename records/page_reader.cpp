@@ -38,12 +38,6 @@ PageRead readPageAt(std::FILE* f, long long pageRecord) {
     return page;
 }
 
-std::string readPageText(std::FILE* f, long long pageRecord, bool* whole) {
-    const PageRead page = readPageAt(f, pageRecord);
-    if (whole) *whole = page.whole();
-    return page.lines;
-}
-
 std::string cellsOfLines(std::string_view lines) {
     std::string cells(lines);
     for (char& c : cells)

@@ -29,10 +29,6 @@ struct PageRead {
 PageRead pageFromBytes(std::string_view bytes);
 // The page at `pageRecord` of an open file (a missing file holds nothing of it).
 PageRead readPageAt(std::FILE* f, long long pageRecord);
-// The 336 bytes of a page's 14 lines, read from their own records (bytes 24 x pageRecord + 24
-// on), whatever its cursor record holds; 0 for a byte past the end of the file. `whole`, when
-// given, tells whether the file held all of them.
-std::string readPageText(std::FILE* f, long long pageRecord, bool* whole = nullptr);
 // The cells the note shows for a page's lines: a blank for each byte a cell cannot hold.
 std::string cellsOfLines(std::string_view lines);
 // The 360 bytes the note saves for a page it has shown: its caret's record and its cells.

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "records/file_access.h"
+#include "os/file_services.h"
 
 namespace {
 

@@ -1,6 +1,4 @@
 // The stand-in's window, clock and services.
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "display/cp437.h"
@@ -10,6 +8,7 @@
 #include "display/sim/sim.h"
 #include "display/window.h"
 #include "display/window_rules.h"
+#include "os/stand_in_clock.h"
 #include "records/utf8.h"
 
 namespace {
@@ -62,6 +61,14 @@ std::size_t nearestMonitor(int x, int y) {
 std::size_t monitorUnderPointer() { return nearestMonitor(simState().pointerX, simState().pointerY); }
 
 void countBeep() { ++simState().beeps; }
+
+// The program's clock is the stand-in's virtual one from the start, and every flush to the disk
+// is noted at its time.
+[[maybe_unused]] const bool standInClockUsed = [] {
+    useStandInClock({.now = [] { return simState().clock; },
+                     .flushed = [] { simState().flushes.push_back(simState().clock); }});
+    return true;
+}();
 
 }  // namespace
 
@@ -155,7 +162,7 @@ int beepCount() { return simState().beeps; }
 
 // ---- display/window.h
 
-int openWindow(int width, int height, int depth, int, int flags, int) {
+int openWindow(int width, int height, int depth, int flags) {
     if (!validWindowRequest(width, height, depth)) return 1;   // the open window stays
     SimState& s = simState();
     DisplayState& d = displayState();
@@ -213,14 +220,7 @@ std::string clipboardText437() {
     return cp437FromClipboard(utf16FromUtf8(simState().clipboard));
 }
 
-long long clockMs() { return simState().clock; }
-
 bool sim::waitingForInput() { return simState().waiting; }
-
-bool flushToDisk(std::FILE* file) {
-    simState().flushes.push_back(simState().clock);
-    return file && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-}
 
 bool claimNoteFile(const std::string&) {
     SimState& s = simState();

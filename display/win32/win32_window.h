@@ -16,13 +16,14 @@
 
 #include "display/page_access.h"
 #include "display/window_rules.h"
+#include "os/win32/display_dpi.h"
 
 struct AccessLink;   // display/win32/access_objects.cpp
 
 // The open window as this layer keeps it. Made by openWindow on the application thread and
 // freed there by closing, after the window thread has ended.
 struct WindowInstance {
-    int width = 0, height = 0, depth = 32;
+    int width = 0, height = 0;
     int flags = 0;                      // effective flags
     const char* title = "";             // the program file's name, kept by window.cpp
     HMONITOR monitor = nullptr;         // under the pointer at the open; found by the thread
@@ -121,14 +122,11 @@ void wakeWindowThread();
 void markNoteWindow(HWND window);
 void unmarkNoteWindow(HWND window);
 
-// ---- Monitors, layered windows and DPI (monitors.cpp).
+// ---- Monitors and layered windows (monitors.cpp); the process made DPI aware before its first
+// window, and a monitor's DPI, by os/win32/display_dpi.h.
 HMONITOR monitorUnderPointer();
 // The monitor's full rectangle, or the primary screen when the monitor or its rectangle cannot
 // be had.
 ScreenRect monitorRect(HMONITOR monitor);
 // SetLayeredWindowAttributes in colour-key mode; false when it fails.
 bool setColourKey(HWND window, COLORREF key);
-// Makes the process DPI-aware, per monitor where the system can, before its first window.
-void becomeDpiAware();
-// The monitor's dots per inch; the system's where the system has no per-monitor value.
-int monitorDpi(HMONITOR monitor);

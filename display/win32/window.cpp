@@ -95,11 +95,10 @@ void prepareTransfer(WindowInstance& w) {
     w.shown.assign(static_cast<std::size_t>(w.width) * w.height, 0);
 }
 
-std::unique_ptr<WindowInstance> newInstance(int width, int height, int depth, int flags) {
+std::unique_ptr<WindowInstance> newInstance(int width, int height, int flags) {
     auto w = std::make_unique<WindowInstance>();
     w->width = width;
     w->height = height;
-    w->depth = depth;
     w->flags = flags;
     w->title = layer().title.c_str();
     prepareTransfer(*w);
@@ -230,7 +229,8 @@ bool heldKeysMayHaveChanged(bool keyMessages) {
 
 // The keys the poll loop reads as held rather than typed, by scan code: Esc at a pass's end,
 // Shift and Ctrl when a key arrives. A key let go without a message of its own must read as up.
-constexpr int KeysReadAsHeld[] = {1, 29, 42, 54};
+constexpr int KeysReadAsHeld[] = {EscScanCode, CtrlScanCode, LeftShiftScanCode,
+                                  RightShiftScanCode};
 
 // A cycle that left messages waiting looks again this soon, when the application thread has had
 // the screen lock for a moment.
@@ -327,8 +327,7 @@ SIZE outerSize(const WindowInstance& w, int scale) {
     return SIZE{outer.right - outer.left, outer.bottom - outer.top};
 }
 
-int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int flags,
-               [[maybe_unused]] int refresh) {
+int openWindow(int width, int height, int depth, int flags) {
     if (!validWindowRequest(width, height, depth)) return 1;
     closeAtProcessEnd();
     closeWindow();
@@ -337,7 +336,7 @@ int openWindow(int width, int height, int depth, [[maybe_unused]] int pages, int
     WindowLayer& l = layer();
     if (l.title.empty()) l.title = programTitle();
     becomeDpiAware();
-    auto w = newInstance(width, height, depth, flags);
+    auto w = newInstance(width, height, flags);
     startInputAfresh();
     registerWindowClass();
     if (!startWindowThread(*w)) {

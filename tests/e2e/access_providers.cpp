@@ -331,7 +331,7 @@ void checkTold(const Told& want, const std::vector<std::string>& got) {
 }
 
 void reopen(int flags) {
-    openWindow(WindowWidth, WindowHeight, 32, 0, flags, 0);
+    openWindow(WindowWidth, WindowHeight, 32, flags);
     drawPage(false);
 }
 
@@ -534,7 +534,7 @@ void press(AppState& s, int code, bool shift, bool ctrl, int times = 1) {
 }
 
 void freshPage(AppState& s) {
-    openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0);
+    openWindow(WindowWidth, WindowHeight, 32, MaskShaped);
     drawPage(false, false);
     s = AppState{};
     s.caretCol = 3;
@@ -658,7 +658,7 @@ void checkPlacingAndDictation() {
 }  // namespace
 
 int main() {
-    if (openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0) != 0) return 2;
+    if (openWindow(WindowWidth, WindowHeight, 32, MaskShaped) != 0) return 2;
     recordRaising();
     drawPage(true);
     auto* element = static_cast<IRawElementProviderSimple*>(newPageProvider());
@@ -684,7 +684,7 @@ int main() {
     auto* freshText = patternOf<ITextProvider>(fresh, 10014);
     freshText->get_DocumentRange(&range);
     range->Clone(&peer);
-    openWindow(WindowWidth, WindowHeight, 32, 0, MaskShaped, 0);
+    openWindow(WindowWidth, WindowHeight, 32, MaskShaped);
     checkGoneRanges(range, peer);
     VARIANT name{};
     check(fresh->GetPropertyValue(NameProperty, &name) == NotAvailable, "the old provider is not available");

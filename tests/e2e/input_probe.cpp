@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     out = std::fopen(argv[1], "wb");
     if (!out) return 2;
-    if (openWindow(224, 256, 32, 0, MaskShaped, 0) != 0) return 1;
+    if (openWindow(224, 256, 32, MaskShaped) != 0) return 1;
     line("ready");
     Watches watches;
     for (int ms = 0; ms < RunMs; ms += PassMs) {

@@ -114,7 +114,7 @@ void changeDpi() {
 }
 
 void openNoteWindow(int flags) {
-    openWindow(WindowWidth, WindowHeight, 32, 0, flags, 0);
+    openWindow(WindowWidth, WindowHeight, 32, flags);
     setTextGrid(ScreenCols, ScreenRows);
 }
 
@@ -129,7 +129,7 @@ void draw(const std::string& mode, int flags) {
         return;
     }
     drawChars();
-    if (mode == "reopen") openWindow(WindowWidth, WindowHeight, 32, 0, flags, 0);
+    if (mode == "reopen") openWindow(WindowWidth, WindowHeight, 32, flags);
     if (mode == "dpi") changeDpi();
 }
 

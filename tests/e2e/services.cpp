@@ -28,7 +28,7 @@ void expect(bool ok, const char* what) {
 }
 
 void openNoteWindow() {
-    expect(openWindow(224, 256, 32, 0, MaskShaped, 0) == 0, "the window opens");
+    expect(openWindow(224, 256, 32, MaskShaped) == 0, "the window opens");
 }
 
 // Another program (the system's own clipboard keeper among them) may hold the clipboard open
@@ -161,7 +161,7 @@ void checkArguments() {
     for (const auto& b : Bad) {
         char what[64];
         std::snprintf(what, sizeof what, "openWindow(%d, %d, %d) fails", b[0], b[1], b[2]);
-        expect(openWindow(b[0], b[1], b[2], 0, MaskShaped, 0) != 0, what);
+        expect(openWindow(b[0], b[1], b[2], MaskShaped) != 0, what);
     }
     int x = 0, y = 0;
     readWindowPos(x, y);

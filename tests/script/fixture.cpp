@@ -134,7 +134,7 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
     return lines;
 }
 
-int openNoteWindow(int flags) { return openWindow(WindowWidth, WindowHeight, 32, 0, flags, 0); }
+int openNoteWindow(int flags) { return openWindow(WindowWidth, WindowHeight, 32, flags); }
 
 int freshNoteWindow(int flags) {
     sim::reset();

@@ -57,7 +57,7 @@ TEST(StandInWindow, BadArgumentsKeepTheOpenWindow) {
         setTextGrid(28, 16);
         printText("kept", false);
         moveWindowTo(100, 120);
-        EXPECT_NE(openWindow(b[0], b[1], b[2], 0, 16, 0), 0);
+        EXPECT_NE(openWindow(b[0], b[1], b[2], 16), 0);
         EXPECT_TRUE(sim::windowOpen());
         EXPECT_EQ(sim::openCount(), 1);
         int x = 0, y = 0;

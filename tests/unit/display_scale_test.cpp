@@ -312,7 +312,7 @@ TEST_F(ScaledNote, DpiChangeTakesTheNewSizeAtTheSuggestedPlace) {
 TEST(ScaledWindow, DpiChangeTakesOnlyAScaleThatIsAllowedAndFits) {
     sim::reset();
     sim::setMonitorDpi(0, 192);
-    openWindow(224, 256, 32, 0, MaskShaped, 0);
+    openWindow(224, 256, 32, MaskShaped);
     const Place place = windowPlace();
     for (int dpi : {9600, 0, 95, 961}) {
         sim::changeDpi(dpi, sim::Rect{10, 20, 234, 276});

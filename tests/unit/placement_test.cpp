@@ -16,18 +16,19 @@ namespace {
 
 struct ToggleCase {
     const char* name;
-    int mouseButtons, topMode;
+    int mouseButtons;
+    TopMode topMode;
     KeyString keyAfter;   // the pass's key was "a"
 };
 
 const ToggleCase toggleCases[] = {
-    {"RightInOrdinaryWindowIsF3", 2, 1, KeyString{' ', 61}},
-    {"RightOnTopIsF2", 2, 2, KeyString{' ', 60}},
-    {"RightWithLeftDoesNothing", 3, 1, "a"},
-    {"RightWithMiddleDoesNothing", 6, 2, "a"},
-    {"LeftDoesNothing", 1, 1, "a"},
-    {"InactiveWindowDoesNothing", -1, 1, "a"},
-    {"NoButtonDoesNothing", 0, 2, "a"},
+    {"RightInOrdinaryWindowIsF3", 2, TopMode::Ordinary, KeyString{' ', 61}},
+    {"RightOnTopIsF2", 2, TopMode::OnTop, KeyString{' ', 60}},
+    {"RightWithLeftDoesNothing", 3, TopMode::Ordinary, "a"},
+    {"RightWithMiddleDoesNothing", 6, TopMode::OnTop, "a"},
+    {"LeftDoesNothing", 1, TopMode::Ordinary, "a"},
+    {"InactiveWindowDoesNothing", -1, TopMode::Ordinary, "a"},
+    {"NoButtonDoesNothing", 0, TopMode::OnTop, "a"},
 };
 
 class RightButton : public ::testing::TestWithParam<ToggleCase> {};
@@ -48,18 +49,19 @@ INSTANTIATE_TEST_SUITE_P(Buttons, RightButton, ::testing::ValuesIn(toggleCases),
 
 struct QuitCase {
     const char* name;
-    int mouseButtons, runStateBefore;
+    int mouseButtons;
+    RunState runStateBefore;
     bool quits;
-    int runStateAfter;
+    RunState runStateAfter;
 };
 
 const QuitCase quitCases[] = {
-    {"MiddleAloneQuits", 4, RunQuit, true, RunQuit},
-    {"MiddleWinsOverAReopen", 4, RunReopenOnTop, true, RunQuit},
-    {"MiddleWinsOverACopyQuit", 4, RunQuitAfterCopy, true, RunQuit},
-    {"MiddleWithLeftDoesNothing", 5, RunReopenOrdinary, false, RunReopenOrdinary},
-    {"MiddleWithRightDoesNothing", 6, RunQuit, false, RunQuit},
-    {"InactiveWindowDoesNothing", -1, RunQuit, false, RunQuit},
+    {"MiddleAloneQuits", 4, RunState::Quit, true, RunState::Quit},
+    {"MiddleWinsOverAReopen", 4, RunState::ReopenOnTop, true, RunState::Quit},
+    {"MiddleWinsOverACopyQuit", 4, RunState::QuitAfterCopy, true, RunState::Quit},
+    {"MiddleWithLeftDoesNothing", 5, RunState::ReopenOrdinary, false, RunState::ReopenOrdinary},
+    {"MiddleWithRightDoesNothing", 6, RunState::Quit, false, RunState::Quit},
+    {"InactiveWindowDoesNothing", -1, RunState::Quit, false, RunState::Quit},
 };
 
 class MiddleButton : public ::testing::TestWithParam<QuitCase> {};
@@ -68,25 +70,25 @@ TEST_P(MiddleButton, EndsTheLoopOnlyWhenAlone) {
     const QuitCase& c = GetParam();
     AppState s;
     s.mouseButtons = c.mouseButtons;
-    s.RunState = c.runStateBefore;
+    s.runState = c.runStateBefore;
     EXPECT_EQ(middleButtonQuit(s), c.quits);
-    EXPECT_EQ(s.RunState, c.runStateAfter);
+    EXPECT_EQ(s.runState, c.runStateAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MiddleButton, ::testing::ValuesIn(quitCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FunctionKeys, ReopenInTheirModeWhateverTheCurrentOne) {
-    for (int mode : {1, 2}) {
+    for (TopMode mode : {TopMode::Ordinary, TopMode::OnTop}) {
         AppState s;
         s.topMode = mode;
         switchToOrdinary(s);
-        EXPECT_EQ(s.RunState, RunReopenOrdinary);
-        EXPECT_EQ(s.topMode, 1);
+        EXPECT_EQ(s.runState, RunState::ReopenOrdinary);
+        EXPECT_EQ(s.topMode, TopMode::Ordinary);
         s.topMode = mode;
         switchToOnTop(s);
-        EXPECT_EQ(s.RunState, RunReopenOnTop);
-        EXPECT_EQ(s.topMode, 2);
+        EXPECT_EQ(s.runState, RunState::ReopenOnTop);
+        EXPECT_EQ(s.topMode, TopMode::OnTop);
     }
 }
 

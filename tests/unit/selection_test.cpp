@@ -1,4 +1,4 @@
-// Marks, the collection into CopyText, copy and paste, on the stand-in window.
+// Marks, the collection into copyText, copy and paste, on the stand-in window.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -117,13 +117,13 @@ struct MarkCase {
     Modifiers held;
     const char* backgrounds;   // row 2 after five presses of Right
     const char* copyText;
-    int ctrlMarked;
+    bool ctrlMarked;
 };
 
 const MarkCase markCases[] = {
-    {"Shift", {true, false}, "..SSSSS#....................", "hallo ", 0},
-    {"Ctrl", {false, true}, "..CCCCC#....................", "hallo", 1},
-    {"ShiftAndCtrl", {true, true}, "..CCCCC#....................", "hallo", 1},
+    {"Shift", {true, false}, "..SSSSS#....................", "hallo ", false},
+    {"Ctrl", {false, true}, "..CCCCC#....................", "hallo", true},
+    {"ShiftAndCtrl", {true, true}, "..CCCCC#....................", "hallo", true},
 };
 
 class MarkWord : public Selection, public ::testing::WithParamInterface<MarkCase> {};
@@ -134,7 +134,7 @@ TEST_P(MarkWord, FivePressesOfRightMarkTheWordAndCollectIt) {
     EXPECT_EQ(rowBackgrounds(2), c.backgrounds);
     EXPECT_EQ(rowText(2), "  hallo wereld              ");
     EXPECT_EQ(s.caretCol, 8);
-    EXPECT_EQ(s.CopyText, c.copyText);
+    EXPECT_EQ(s.copyText, c.copyText);
     EXPECT_EQ(s.ctrlMarked, c.ctrlMarked);
     EXPECT_EQ(rowBackgrounds(1), "............................");
 }
@@ -147,15 +147,15 @@ TEST_F(Selection, KeyWithoutModifiersWipesEveryMark) {
     press("Right", {false, true}, 2);
     press("Right", {}, 1);
     EXPECT_EQ(rowBackgrounds(2), ".......#....................");
-    EXPECT_EQ(s.ctrlMarked, 0);
-    EXPECT_EQ(s.CopyText, "hallo");   // the last collection stays until the next one
+    EXPECT_FALSE(s.ctrlMarked);
+    EXPECT_EQ(s.copyText, "hallo");   // the last collection stays until the next one
 }
 
 TEST_F(Selection, MarksOfBothColoursAreCollectedTogether) {
     press("Right", {true, false}, 2);
     press("Right", {false, true}, 2);
     EXPECT_EQ(rowBackgrounds(2), "..SSCC#.....................");
-    EXPECT_EQ(s.CopyText, "hallo");
+    EXPECT_EQ(s.copyText, "hallo");
 }
 
 TEST_F(Selection, CollectionReadsLineByLineFromTheTopWithNothingBetween) {
@@ -166,14 +166,14 @@ TEST_F(Selection, CollectionReadsLineByLineFromTheTopWithNothingBetween) {
     press("Up", {true, false});
     EXPECT_EQ(rowBackgrounds(2), "....#.......................");
     EXPECT_EQ(rowBackgrounds(3), "..SSS.......................");
-    EXPECT_EQ(s.CopyText, "ltwe");
+    EXPECT_EQ(s.copyText, "ltwe");
 }
 
 TEST_F(Selection, CtrlCopyRightAfterCtrlMarksCopiesTheWordAndEnds) {
     press("Right", {false, true}, 5);
     press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "hallo");
-    EXPECT_EQ(s.RunState, RunQuitAfterCopy);
+    EXPECT_EQ(s.runState, RunState::QuitAfterCopy);
 }
 
 // The copy takes the collection of the key before it; its own collection, trimmed, is what a
@@ -182,18 +182,18 @@ TEST_F(Selection, ShiftMarksThenCtrlCTwice) {
     press("Right", {true, false}, 5);
     press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "hallo ");
-    EXPECT_EQ(s.RunState, RunQuit);
-    EXPECT_EQ(s.ctrlMarked, 1);
+    EXPECT_EQ(s.runState, RunState::Quit);
+    EXPECT_TRUE(s.ctrlMarked);
     press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "hallo");
-    EXPECT_EQ(s.RunState, RunQuitAfterCopy);
+    EXPECT_EQ(s.runState, RunState::QuitAfterCopy);
 }
 
 TEST_F(Selection, FirstCopyAfterStartPutsTheEmptyText) {
     sim::setClipboardUtf8("earlier");
     press("Insert", {false, true});
     EXPECT_EQ(sim::clipboardUtf8(), "");
-    EXPECT_EQ(s.RunState, RunQuit);
+    EXPECT_EQ(s.runState, RunState::Quit);
 }
 
 // The redraw marks the previous caret cell before it keeps each cell's own background, so a
@@ -204,10 +204,10 @@ TEST_F(Selection, CapitalsTypedWithShiftEndOnPaper) {
     press("B", {true, false});
     EXPECT_EQ(rowText(2), "  ABllo wereld              ");
     EXPECT_EQ(rowBackgrounds(2), "....#.......................");
-    EXPECT_EQ(s.CopyText, "l");
+    EXPECT_EQ(s.copyText, "l");
     press("Right", {true, false});
     EXPECT_EQ(rowBackgrounds(2), "....S#......................");
-    EXPECT_EQ(s.CopyText, "ll");
+    EXPECT_EQ(s.copyText, "ll");
 }
 
 TEST_F(Selection, CtrlVWithoutShiftPastesNothingAndMarksTheCaretCell) {
@@ -215,19 +215,19 @@ TEST_F(Selection, CtrlVWithoutShiftPastesNothingAndMarksTheCaretCell) {
     press("v", {false, true});
     EXPECT_EQ(rowText(2), "  hallo wereld              ");
     EXPECT_EQ(s.caretCol, 3);
-    EXPECT_EQ(s.CopyText, "h");
-    EXPECT_EQ(s.ctrlMarked, 1);
+    EXPECT_EQ(s.copyText, "h");
+    EXPECT_TRUE(s.ctrlMarked);
     EXPECT_EQ(sim::clipboardUtf8(), "xyz");
 }
 
 // As with typing, the cell where the paste began was printed over, so it keeps its paper; the
-// paste key's own collection replaces the pasted text in CopyText.
+// paste key's own collection replaces the pasted text in copyText.
 TEST_F(Selection, ShiftInsertPastesAndCollectsAfterwards) {
     sim::setClipboardUtf8("HAL");
     press("Insert", {true, false});
     EXPECT_EQ(rowText(2), "  HALlo wereld              ");
     EXPECT_EQ(rowBackgrounds(2), ".....#......................");
-    EXPECT_EQ(s.CopyText, "l");
+    EXPECT_EQ(s.copyText, "l");
 }
 
 TEST_F(Selection, CopyAndPasteInsideTheNoteKeepEveryByte) {
@@ -390,13 +390,13 @@ TEST_P(PasteText, LaysItsLinesIntoThePageOnly) {
         EXPECT_EQ(rowText(c.firstRow + static_cast<int>(i)), c.rows[i]) << "row " << c.firstRow + i;
     EXPECT_EQ(s.caretCol, c.caretCol);
     EXPECT_EQ(s.caretRow, c.caretRow);
-    EXPECT_EQ(s.CopyText, c.text);
+    EXPECT_EQ(s.copyText, c.text);
     EXPECT_EQ(rowText(1), "    top                     ");
     if (c.row > 2 && c.firstRow > 2) {
         EXPECT_EQ(rowText(2), "  hallo wereld              ");
     }
     expectMarginsBlank();
-    EXPECT_EQ(s.UndoBuffer, "");
+    EXPECT_EQ(s.undoBuffer, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PasteText, ::testing::ValuesIn(pasteCases),

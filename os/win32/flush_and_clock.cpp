@@ -1,8 +1,8 @@
-// clockMs and flushToDisk of display/window.h.
+// flushToDisk and clockMs of os/file_services.h on Windows.
 #include <io.h>
 #include <windows.h>
 
-#include "display/window.h"
+#include "os/file_services.h"
 
 long long clockMs() { return static_cast<long long>(GetTickCount64()); }
 
