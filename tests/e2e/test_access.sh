@@ -1,6 +1,7 @@
-# The note as assistive programs see it from another process: the page as text (MSAA), the
-# caret for magnifiers, the events a reader listens for, UI Automation's plain properties, and
-# a flood of questions that leaves the note as it was. Wine cannot reach the Value and Text
+# The note as assistive programs see it from another process: the page as text (MSAA), its
+# name with the unsaved mark, the caret for magnifiers (also before any question), the events a
+# reader listens for, UI Automation's plain properties, and a flood of questions that leaves
+# the note as it was and a reader answered. Wine cannot reach the Value and Text
 # patterns from a client (its UiaGetPatternProvider ends the caller) nor switch high contrast
 # on: the providers are called in the process by access_providers.exe, and the high-contrast
 # look is checked on the stand-in.
