@@ -59,16 +59,15 @@ namespace {
 
 bool isSurrogate(char32_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; }
 
-// A character of clipboard text as a byte: controls as themselves, pictures as their bytes.
-std::uint8_t cp437FromClipboardChar(char32_t ch) {
+}  // namespace
+
+std::uint8_t cp437FromTextChar(char32_t ch) {
     if (ch < 0x80) return static_cast<std::uint8_t>(ch);
     if (isSurrogate(ch)) return '?';
     int code = cp437FromGlyph(ch);
     if (code < 0 || cellCannotHold(static_cast<std::uint8_t>(code))) return '?';
     return static_cast<std::uint8_t>(code);
 }
-
-}  // namespace
 
 std::u16string clipboardFromCp437(std::string_view cp437) {
     std::u16string out;
@@ -82,7 +81,7 @@ std::u16string clipboardFromCp437(std::string_view cp437) {
 std::string cp437FromClipboard(std::u16string_view text) {
     std::string out;
     for (std::size_t pos = 0; pos < text.size();)
-        out += static_cast<char>(cp437FromClipboardChar(decodeUtf16(text, pos)));
+        out += static_cast<char>(cp437FromTextChar(decodeUtf16(text, pos)));
     return out;
 }
 

@@ -21,6 +21,10 @@ char32_t glyphFromCp437(std::uint8_t code);
 // the font has none, as for the controls themselves.
 int cp437FromGlyph(char32_t ch);
 
+// One character of Unicode text (pasted or typed) as a byte: controls stay controls, pictures
+// become their bytes; '?' for a character the code page lacks, a surrogate, and the pictures of
+// 7, 8, 9, 10 and 13, which would otherwise act as the controls.
+std::uint8_t cp437FromTextChar(char32_t ch);
 // The clipboard's Unicode text (UTF-16) of the page's bytes, up to the first code 0 (the
 // clipboard's terminator): the bytes 1 to 31 and 127 that a cell can hold as the pictures the
 // note shows; 7, 8, 9, 10 and 13, which no cell holds, as the controls they are; every other

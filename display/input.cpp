@@ -1,6 +1,8 @@
 // The consumer side of the input layer: the application thread's polls.
 #include "display/input.h"
 
+#include <utility>
+
 #include "display/display_state.h"
 #include "display/platform.h"
 #include "display/window.h"
@@ -41,7 +43,8 @@ bool inputToTake() {
 bool inputPending() {
     const DisplayState& d = displayState();
     const InputState& in = d.input;
-    return inputToTake() || in.mouse.buttons != 0 || in.held[EscScanCode] != 0 || d.sessionEnding;
+    return inputToTake() || in.mouse.buttons != 0 || in.mouse.pressedSincePoll != 0 ||
+           in.held[EscScanCode] != 0 || in.keys.escapeTapped || d.sessionEnding;
 }
 
 }  // namespace
@@ -72,17 +75,21 @@ KeyString pollKey() {
     return KeyString{static_cast<char>(0xFF), static_cast<char>((code >> 8) & 0xFF)};
 }
 
-// At logoff or shutdown Esc reads as held, so the poll loop ends and the note is saved.
+// At logoff or shutdown Esc reads as held, so the poll loop ends and the note is saved. An Esc
+// tapped since the last look reads as held once.
 bool isKeyHeld(int scanCode) {
     ScreenLockGuard lock;
     DisplayState& d = displayState();
     if (scanCode == EscScanCode && d.sessionEnding) return true;
+    if (scanCode == EscScanCode && std::exchange(d.input.keys.escapeTapped, false)) return true;
     return scanCode >= 0 && scanCode < 128 && d.input.held[scanCode] != 0;
 }
 
+// A button pressed since the last read shows as down once, also when it is up again.
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
     ScreenLockGuard lock;
-    const InputState& in = displayState().input;
+    InputState& in = displayState().input;
+    const int pressed = std::exchange(in.mouse.pressedSincePoll, 0);
     if (!in.active || !in.mouse.inside) {
         x = y = wheel = buttons = clip = MouseUnseen;
         return 1;
@@ -90,7 +97,7 @@ int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
     x = in.mouse.x;
     y = in.mouse.y;
     wheel = in.mouse.wheel;
-    buttons = in.mouse.buttons;
+    buttons = in.mouse.buttons | pressed;
     clip = 0;   // the pointer is never confined to the window
     return 0;
 }
@@ -102,7 +109,7 @@ bool discardRepeatedKeys() {
     int kept = k.readIndex;
     bool discarded = false;
     for (int i = k.readIndex; i != k.writeIndex; i = (i + 1) % size) {
-        if (k.keys[i].repeat) {
+        if (k.keys[i].repeat || k.keys[i].follows) {
             discarded = true;
             continue;
         }

@@ -56,12 +56,15 @@ struct WindowEvent {
 
 // ---- Consumers: application thread.
 KeyString pollKey();
-// Takes the repeats of held keys out of the key ring, leaving every fresh press in its order;
-// true when there was one.
+// Takes the repeats of held keys and the further key strings of one key (Shift+Tab's 9 after
+// its 255 15) out of the key ring, leaving every fresh press in its order; true when there was
+// one.
 bool discardRepeatedKeys();
+// Whether the key is down; Esc also once after a press that was let go since the last call.
 bool isKeyHeld(int scanCode);
 // 0 and the mouse state while the window is active and the pointer inside; else 1 and all
-// MouseUnseen.
+// MouseUnseen. A button pressed since the last call counts as down in this one, also when it
+// was let go before it.
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip);
 // true and the oldest event moved out (or, without a record, only told); false when empty.
 bool nextEvent(WindowEvent* event);

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "display/cp437.h"
 #include "display/display_state.h"
 #include "display/key_tables.h"
 #include "display/platform.h"
@@ -89,26 +90,48 @@ void reportLeavingWithoutButtons() {
 }  // namespace
 
 int translateKey(const KeyMessage& m) {
+    if (m.virtualKey == vk::Packet) return 0;
     if (m.extended && m.character == 0) return navigationCode(m);
     if (m.scanCode >= 0 && m.scanCode < static_cast<int>(biosKeys.size())) return biosCode(m);
     return m.character;
 }
 
+namespace {
+
+// Esc's press is kept for the end of the pass, which reads Esc as held: a tap quicker than a
+// pass would otherwise be missed.
+void noteEscapeTap(const KeyMessage& m) {
+    if (m.scanCode == EscScanCode && m.virtualKey != vk::Packet && !m.keyUp && !m.wasDown)
+        input().keys.escapeTapped = true;
+}
+
+bool isSurrogate(unsigned unit, unsigned first) { return unit >= first && unit < first + 0x400; }
+
+}  // namespace
+
 bool keyMessage(const KeyMessage& m) {
     int code = translateKey(m);
-    if (!m.keyUp && !m.systemKey && m.virtualKey != vk::F10 && code >= 256) {
+    const bool stores = !m.keyUp && !m.systemKey && m.virtualKey != vk::F10 && code >= 256;
+    input().keys.keyCharacter = stores ? m.character : 0;
+    if (stores) {
         for (int i = 0; i < m.repeatCount; ++i) storeKey(code, m.wasDown || i > 0);
     }
+    noteEscapeTap(m);
     if (swallowed(m, code)) return true;
     std::int32_t type = m.keyUp ? KeyUpEvent : m.wasDown ? KeyRepeatEvent : KeyDownEvent;
     queue(type, scanCodeOfVirtualKey(m.virtualKey), code < 256 ? code : 0);
     return false;
 }
 
-void charMessage(unsigned character, int repeatCount, bool repeated, CodePageConverter toCp437) {
-    if (character >= 256) return;
-    std::uint8_t byte = character == 0 ? 0 : toCp437(static_cast<std::uint8_t>(character));
-    for (int i = 0; i < repeatCount; ++i) storeKey(static_cast<std::int8_t>(byte), repeated || i > 0);
+void charMessage(unsigned unit, int repeatCount, bool repeated) {
+    KeyBuffer& k = input().keys;
+    const bool pairEnds = isSurrogate(unit, 0xDC00) && k.highSurrogateBefore;
+    k.highSurrogateBefore = isSurrogate(unit, 0xD800);
+    const bool follows = k.keyCharacter != 0 && unit == static_cast<unsigned>(k.keyCharacter);
+    k.keyCharacter = 0;
+    if (unit == 0 || unit > 0xFFFF || pairEnds) return;
+    const auto byte = static_cast<std::int8_t>(cp437FromTextChar(unit));
+    for (int i = 0; i < repeatCount; ++i) storeKey(byte, repeated || i > 0, follows);
 }
 
 void closeRequested() {
@@ -139,6 +162,7 @@ bool pointerMoved(int noteX, int noteY, int screenX, int screenY) {
 
 bool buttonPressed(int bit, bool doubleClick) {
     input().mouse.buttons |= bit;
+    input().mouse.pressedSincePoll |= bit;
     queue(doubleClick ? DoubleClickEvent : ButtonDownEvent, bit);
     return leaveReportWanted();
 }
@@ -164,7 +188,9 @@ bool activationChanged(bool active, bool minimized) {
     InputState& in = input();
     in.active = active && !minimized;
     in.held.fill(0);
+    in.keys.escapeTapped = false;
     in.mouse.buttons = 0;
+    in.mouse.pressedSincePoll = 0;
     if (!active && in.mouse.tracked) {
         in.mouse.tracked = false;
         queue(PointerLeaveEvent);
@@ -195,6 +221,8 @@ void startWindowInput() {
     input().active = true;
     MouseState& mouse = input().mouse;
     mouse.buttons = 0;
+    mouse.pressedSincePoll = 0;
+    input().keys.escapeTapped = false;
     mouse.wheel = 0;
     mouse.firstMove = true;
     lockEvents();
@@ -219,10 +247,10 @@ int keysWaiting() {
     return (k.writeIndex - k.readIndex + size) % size;
 }
 
-void storeKey(int code, bool repeat) {
+void storeKey(int code, bool repeat, bool follows) {
     KeyBuffer& k = input().keys;
     int size = static_cast<int>(k.keys.size());
-    k.keys[k.writeIndex] = StoredKey{code, repeat};
+    k.keys[k.writeIndex] = StoredKey{code, repeat, follows};
     k.writeIndex = (k.writeIndex + 1) % size;
     if (k.writeIndex == k.readIndex) k.readIndex = (k.readIndex + 1) % size;
     k.keyWaiting = true;

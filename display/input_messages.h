@@ -32,21 +32,23 @@ struct KeyMessage {
 };
 
 // The key code of a key message: 0 none, below 256 a character, from 256 up an extended code
-// in the second byte with 0xFF in the low byte.
+// in the second byte with 0xFF in the low byte. A character sent as a key (vk::Packet) gives
+// none: it is a character and nothing else, and comes as its character message.
 int translateKey(const KeyMessage& message);
 
 // Stores and queues what the message gives. True when the message is swallowed (F10, Alt,
 // Alt+F4, and Alt+Enter with noFullScreenSwitch): the platform MUST then not pass it to its
-// default handling.
+// default handling. An Esc press counts as held at the next isKeyHeld even when it is let go
+// before then.
 bool keyMessage(const KeyMessage& message);
 
-// Converts one character of the system code page to its code page 437 byte ('?' for none).
-using CodePageConverter = std::uint8_t (*)(std::uint8_t systemCharacter);
-
-// A character message as the system sends it to the window; characters from 256 are ignored.
+// A character message as a Unicode window gets it: one UTF-16 unit, turned into code page 437
+// as a paste turns text (one '?' for what the code page lacks, a surrogate pair included, and
+// for the pictures of the bytes no cell holds). A character that the key-down before it also
+// gave as an extended code (Shift+Tab's 9) is stored as a further key string of that key.
 // `repeated`: the message repeats a key held down (bit 30 of its lParam); beyond the first,
 // the further codes of a repeat count above 1 are repeats too.
-void charMessage(unsigned character, int repeatCount, bool repeated, CodePageConverter toCp437);
+void charMessage(unsigned unit, int repeatCount, bool repeated);
 
 // The close request of the window: the key 255, "k" and a CloseRequestEvent.
 void closeRequested();
@@ -65,7 +67,8 @@ void setPointerInside(bool inside);
 bool pointerMoved(int noteX, int noteY, int screenX, int screenY);
 
 // A press (or the second press of a double click) of the button `bit`; the platform captures.
-// True when the platform MUST now ask the system to report the pointer leaving.
+// True when the platform MUST now ask the system to report the pointer leaving. The press
+// shows in the next readMouse even when the button is let go before then.
 bool buttonPressed(int bit, bool doubleClick);
 // A release; returns the buttons still down. At 0 the platform releases its capture and MUST
 // no longer ask for the leave report.
@@ -105,5 +108,6 @@ int keysWaiting();
 void dictateText(const std::string& cp437);
 
 // Adds a key code, dropping the oldest when the buffer is full; sets the key-waiting flag.
-// `repeat`: an auto-repeat of a held key, which the poll loop may discard unhandled.
-void storeKey(int code, bool repeat = false);
+// `repeat`: an auto-repeat of a held key; `follows`: a further key string of the key stored
+// before it. The poll loop may discard both unhandled.
+void storeKey(int code, bool repeat = false, bool follows = false);

@@ -13,6 +13,7 @@
 struct StoredKey {
     std::int32_t code = 0;
     bool repeat = false;   // an auto-repeat of a held key, not a fresh press
+    bool follows = false;  // a further key string of the key message before it (Shift+Tab's 9)
 };
 
 // A ring that holds KeyRingCapacity keys; the oldest is dropped when full. Outlives every
@@ -24,6 +25,11 @@ struct KeyBuffer {
     int writeIndex = 0;
     int readIndex = 0;
     bool keyWaiting = false;   // set by every store, cleared by every read and by sleepMs
+    // The character that the last key-down, which gave an extended code, also types (0 none):
+    // its character message is a further key string of the same key.
+    int keyCharacter = 0;
+    bool highSurrogateBefore = false;   // the last character message was a pair's first half
+    bool escapeTapped = false;          // Esc went down since isKeyHeld last asked for it
 };
 
 // A ring of 128 events that holds 127; the oldest is dropped when full. Empty at every open.
@@ -38,6 +44,7 @@ struct MouseState {
     int wheel = 0;               // 0 at every open
     int hwheel = 0;              // the horizontal wheel; kept across opens
     int buttons = 0;             // MouseButton bits of the buttons down
+    int pressedSincePoll = 0;    // MouseButton bits pressed since readMouse last read them
     bool inside = false;         // pointer in the client area at the last message
     bool tracked = false;        // the pointer's entry has been reported
     bool firstMove = true;       // set at every open: the next move only remembers

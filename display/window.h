@@ -55,6 +55,9 @@ bool anyMonitorShows(int x, int y, int width, int height);
 // The few virtual keys the program names (the system's own numbers).
 namespace vk {
 constexpr int Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12, F10 = 0x79;
+// A character sent as a key (SendInput's Unicode input): its scan code field holds the
+// character, not a key's place on the keyboard.
+constexpr int Packet = 0xE7;
 }
 
 // The system's key state of a virtual key as the application thread sees it while the user

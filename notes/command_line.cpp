@@ -6,45 +6,10 @@
 
 namespace {
 
-// One option of a verb: a value it takes (into `value`) or a flag it sets.
-struct Option {
-    const char* shortName;   // "-o", or nullptr
-    const char* longName;    // "--output"
-    std::string Arguments::*value = nullptr;
-    bool Arguments::*flag = nullptr;
-    const char* valueName = "";   // as the usage names the value
-};
-
-struct VerbRule {
-    const char* verb;
-    std::vector<std::string Arguments::*> operands;   // in order
-    std::vector<const char*> operandNames;
-    bool textRequired;
-    std::vector<Option> options;
-};
-
-const std::vector<VerbRule>& rules() {
-    static const std::vector<VerbRule> table = {
-        {"export", {&Arguments::data}, {"DATAFILE"}, false,
-         {{"-o", "--output", &Arguments::out, nullptr, "OUT"},
-          {nullptr, "--page", &Arguments::page, nullptr, "N"}}},
-        {"import", {&Arguments::text, &Arguments::data}, {"TEXT", "DATAFILE"}, true,
-         {{nullptr, "--wrap", nullptr, &Arguments::wrap},
-          {nullptr, "--replace", nullptr, &Arguments::replace},
-          {nullptr, "--force", nullptr, &Arguments::force}}},
-        {"check", {&Arguments::data}, {"DATAFILE"}, false,
-         {{nullptr, "--repair", nullptr, &Arguments::repair}}},
-        {"find", {&Arguments::text, &Arguments::data}, {"TEXT", "DATAFILE"}, true,
-         {{"-i", "--ignore-case", nullptr, &Arguments::ignoreCase}}},
-        {"list", {&Arguments::data}, {"DATAFILE"}, false, {}},
-    };
-    return table;
-}
-
 // Reads one verb's arguments; the message for the first that is wrong, else "".
 class Reader {
 public:
-    Reader(const VerbRule& rule, Arguments& a) : rule_(rule), a_(a) {}
+    Reader(const Verb& rule, Arguments& a) : rule_(rule), a_(a) {}
 
     std::string read(const std::vector<std::string>& args) {
         bool operandsOnly = false;
@@ -55,19 +20,19 @@ public:
             else option(args, i);
         }
         if (error_.empty() && rule_.textRequired && given_ == 0)
-            wrong(std::string(rule_.operandNames[0]) + " is required for " + rule_.verb);
+            wrong(std::string(rule_.operandNames[0]) + " is required for " + rule_.name);
         if (error_.empty() && !a_.page.empty()) pageNumber();
         return error_;
     }
 
 private:
     void wrong(const std::string& what) {
-        error_ = what + " (usage: vintu-notes " + verbUsage(rule_.verb) + ")";
+        error_ = what + " (usage: vintu-notes " + verbUsage(rule_.name) + ")";
     }
 
     void operand(const std::string& arg) {
         if (given_ == rule_.operands.size()) {
-            wrong("one argument too many for " + std::string(rule_.verb) + ": " + arg);
+            wrong("one argument too many for " + std::string(rule_.name) + ": " + arg);
             return;
         }
         a_.*rule_.operands[given_++] = arg;
@@ -79,9 +44,9 @@ private:
         const bool isLong = arg.rfind("--", 0) == 0;
         const std::size_t equals = isLong ? arg.find('=') : std::string::npos;
         const std::string name = isLong ? arg.substr(0, equals) : arg.substr(0, 2);
-        const Option* found = named(name);
+        const VerbOption* found = named(name);
         if (!found) {
-            wrong("unknown option " + name + " for " + rule_.verb + "; a " +
+            wrong("unknown option " + name + " for " + rule_.name + "; a " +
                   rule_.operandNames[0] + " that starts with - goes after --");
             return;
         }
@@ -100,13 +65,13 @@ private:
         a_.*found->value = value;
     }
 
-    const Option* named(const std::string& name) const {
-        for (const Option& o : rule_.options)
+    const VerbOption* named(const std::string& name) const {
+        for (const VerbOption& o : rule_.options)
             if ((o.shortName && name == o.shortName) || name == o.longName) return &o;
         return nullptr;
     }
 
-    bool readBefore(const Option* o) {
+    bool readBefore(const VerbOption* o) {
         const bool again = std::find(valuesRead_.begin(), valuesRead_.end(), o) != valuesRead_.end();
         valuesRead_.push_back(o);
         return again;
@@ -118,17 +83,17 @@ private:
         if (!digits) wrong("--page: a page is a number from 1, not " + a_.page);
     }
 
-    const VerbRule& rule_;
+    const Verb& rule_;
     Arguments& a_;
     std::size_t given_ = 0;   // operands read
-    std::vector<const Option*> valuesRead_;   // the options with a value read so far
+    std::vector<const VerbOption*> valuesRead_;   // the options with a value read so far
     std::string error_;
 };
 
 }  // namespace
 
 std::string readArguments(const std::vector<std::string>& args, Arguments& a) {
-    for (const VerbRule& rule : rules())
-        if (args.size() > 1 && args[1] == rule.verb) return Reader(rule, a).read(args);
+    const Verb* verb = args.size() > 1 ? verbNamed(args[1]) : nullptr;
+    if (verb && verb->run) return Reader(*verb, a).read(args);
     return "unknown verb " + (args.size() > 1 ? args[1] : std::string());
 }

@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-struct Arguments {
-    std::string data, out, page, text;   // DATAFILE, -o OUT, --page N, TEXT; "" when not given
-    bool wrap = false, replace = false, force = false, repair = false, ignoreCase = false;
-};
+#include "notes/verb_table.h"
 
 // Reads `args` (the program, the verb, then the verb's own arguments) into `a`. An option comes
 // anywhere after the verb, as -o OUT, --output OUT, --output=OUT or -oOUT; after "--" every

@@ -12,3 +12,6 @@ std::string verbUsage(const std::string& verb);
 std::string verbNames();
 // The whole help when `verb` is empty, else that verb's; `dataPath` is the default data file.
 std::string helpText(const std::string& verb, const std::string& dataPath);
+// The verbs' usage alone, short enough for the first screen of a console of its own (a double
+// click), which would otherwise show only the whole help's last lines.
+std::string firstScreenHelp();

@@ -1,26 +1,18 @@
 // vintu-notes: the note's pages outside the note. The command line is read here; the verbs are
-// in notes/verbs.cpp and notes/browse.cpp, their help in notes/help.cpp and what they ask of the
-// system in notes/system.cpp.
+// named in notes/verb_table.cpp, done in notes/verbs.cpp and notes/browse.cpp, their help is in
+// notes/help.cpp and what they ask of the system in notes/system.cpp.
 #include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "notes/browse.h"
 #include "notes/command_line.h"
 #include "notes/help.h"
 #include "notes/system.h"
+#include "notes/verb_table.h"
 #include "notes/verbs.h"
 
 namespace {
-
-// The note's own file when none is given, and a note on standard error says so.
-std::string dataFileOr(const std::string& given) {
-    if (!given.empty()) return given;
-    std::string path = defaultDataPath();
-    std::cerr << "vintu-notes: using " << path << '\n';
-    return path;
-}
 
 int usageError(const std::string& message) { return failWith({std::cout, std::cerr}, ExitUsage, message); }
 
@@ -29,12 +21,12 @@ int showHelp(const std::string& verb) {
     return ExitDone;
 }
 
-// Without arguments: from a console of its own (a double click) the help stays on the screen
+// Without arguments: from a console of its own (a double click) the verbs stay on the screen
 // until a key is pressed; from a command line it is a usage error.
 int noArguments() {
     if (!consoleOfItsOwn())
         return usageError("a verb is required: " + verbNames() + " (vintu-notes help shows them)");
-    showHelp("");
+    std::cout << firstScreenHelp() << std::flush;
     waitForKey();
     return ExitDone;
 }
@@ -49,13 +41,14 @@ bool asksForHelp(const std::vector<std::string>& args) {
 // help, an unknown verb. False when a verb is to run.
 bool answeredFirst(const std::vector<std::string>& args, int& code) {
     const std::string& first = args[1];
+    const bool help = first == HelpVerb;
     code = ExitDone;
     if (first == "--version") std::cout << versionLine() << '\n';
-    else if (first == "-h" || first == "--help" || (first == "help" && args.size() == 2))
+    else if (first == "-h" || first == "--help" || (help && args.size() == 2))
         showHelp("");
-    else if (first == "help" && args.size() == 3 && isVerb(args[2])) showHelp(args[2]);
-    else if (first == "help" && args.size() > 3) code = usageError("help takes one verb at most");
-    else if (first == "help")
+    else if (help && args.size() == 3 && isVerb(args[2])) showHelp(args[2]);
+    else if (help && args.size() > 3) code = usageError("help takes one verb at most");
+    else if (help)
         code = usageError("no verb " + args[2] + "; the verbs are " + verbNames());
     else if (!isVerb(first))
         code = usageError((first[0] == '-' ? "unknown option " : "unknown verb ") + first +
@@ -63,17 +56,6 @@ bool answeredFirst(const std::vector<std::string>& args, int& code) {
     else if (asksForHelp(args)) showHelp(first);
     else return false;
     return true;
-}
-
-int runVerb(const std::string& verb, const Arguments& a) {
-    Messages m{std::cout, std::cerr};
-    if (verb == "export") return exportNotes(dataFileOr(a.data), a.out, a.page, m);
-    if (verb == "import")
-        return importNotes(a.text, dataFileOr(a.data), {a.wrap, a.replace, a.force}, noteSystem(),
-                           m);
-    if (verb == "check") return checkNotes(dataFileOr(a.data), a.repair, m, noteSystem());
-    if (verb == "find") return findNotes(a.text, dataFileOr(a.data), a.ignoreCase, m);
-    return listNotes(dataFileOr(a.data), m);
 }
 
 }  // namespace
@@ -87,5 +69,5 @@ int main(int argc, char** argv) {
 
     Arguments a;
     if (std::string wrong = readArguments(args, a); !wrong.empty()) return usageError(wrong);
-    return runVerb(args[1], a);
+    return verbNamed(args[1])->run(a);
 }

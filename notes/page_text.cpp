@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/cp437.h"
+#include "records/note_facts.h"
 #include "records/utf8.h"
 
 namespace {
@@ -53,25 +54,43 @@ std::string position(int line, int column) {
 class PageCutter {
 public:
     void addLine(const std::string& bytes) {
-        if (lines_ == LinesPerPage) endPage();
+        if (lines_ == LinesPerPage) overflow();
         current_ += bytes + std::string(LineLength - bytes.size(), ' ');
         ++lines_;
     }
+    // A form-feed line: the page of the text ends here.
+    void endTextPage() {
+        endPage();
+        ++textPage_;
+        sawBreak_ = true;
+        textPageLong_ = false;
+    }
+    std::vector<std::string> finish(std::vector<LongTextPage>& longPages) {
+        if (lines_ > 0 || pages_.empty()) endPage();
+        if (sawBreak_) longPages = std::move(long_);
+        return std::move(pages_);
+    }
+
+private:
     void endPage() {
         current_.resize(LinesPerPage * LineLength, ' ');
         pages_.push_back(current_);
         current_.clear();
         lines_ = 0;
     }
-    std::vector<std::string> finish() {
-        if (lines_ > 0 || pages_.empty()) endPage();
-        return std::move(pages_);
+    void overflow() {
+        endPage();
+        if (!textPageLong_) long_.push_back({textPage_, static_cast<int>(pages_.size()) + 1});
+        textPageLong_ = true;
     }
 
-private:
     std::vector<std::string> pages_;
     std::string current_;
     int lines_ = 0;
+    int textPage_ = 1;
+    bool textPageLong_ = false;   // the page of the text being cut has overflowed
+    bool sawBreak_ = false;       // a form-feed line came
+    std::vector<LongTextPage> long_;
 };
 
 // One line of the text laid into rows of 24 cells as a paste lays it: a tab up to the next stop
@@ -158,10 +177,15 @@ bool cutLine(const std::string& line, int lineNumber, bool wrap, bool replace, T
             rows.layTab();
             continue;
         }
-        const int code = cp437FromGlyph(ch);
+        // The pictures of the bytes no cell holds are characters the page cannot hold either.
+        const int glyph = cp437FromGlyph(ch);
+        const bool picture = glyph >= 0 && cellCannotHold(static_cast<unsigned char>(glyph));
+        const int code = picture ? -1 : glyph;
         if (code < 0 && !replace)
             return refuse(out, TextFault::UnknownCharacter,
-                          where() + codePointName(ch) + " is not in code page 437");
+                          where() + codePointName(ch) +
+                              (picture ? " is a picture the page cannot hold"
+                                       : " is not in code page 437"));
         if (code < 0) ++out.replaced;
         rows.lay(static_cast<char>(code < 0 ? '?' : code));
     }
@@ -218,16 +242,17 @@ TextPages pagesOfText(const std::string& bytes, bool wrap, bool replace) {
     std::string converted;
     std::string_view rest = utf8OfText(bytes, converted);
     for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
-        std::size_t end = rest.find('\n');
+        // A line ends at LF, CR LF, or a lone CR (as older Mac tools write them).
+        const std::size_t end = rest.find_first_of("\r\n");
         std::string line(rest.substr(0, end));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const bool crLf = end != std::string_view::npos && rest.substr(end, 2) == "\r\n";
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + (crLf ? 2 : 1));
         if (line == PageBreak) {
-            cutter.endPage();
+            cutter.endTextPage();
             continue;
         }
         if (!cutLine(line, lineNumber, wrap, replace, out, cutter)) return out;
     }
-    out.pages = cutter.finish();
+    out.pages = cutter.finish(out.longPages);
     return out;
 }

@@ -23,8 +23,18 @@ std::string codePointName(char32_t ch);
 
 enum class TextFault { None, LongLine, UnknownCharacter, NotUtf8 };
 
+// A page of the text (between form-feed lines) with more lines than a page holds: the rest of
+// it begins a further page, and every later page moves one further.
+struct LongTextPage {
+    int textPage;     // from 1, counted by the form-feed lines before it
+    int restPage;     // the page its rest begins, from 1
+};
+
 struct TextPages {
     std::vector<std::string> pages;   // 336 bytes each; at least one
+    // In a text with form-feed lines, each page of it over 14 lines; a text without them is
+    // cut every 14 lines as a matter of course.
+    std::vector<LongTextPage> longPages;
     int replaced = 0;                 // characters written as "?"
     TextFault fault = TextFault::None;
     std::string error;                // "line L, column C: ..." when the text does not fit
@@ -32,7 +42,7 @@ struct TextPages {
 
 // Cuts a text into pages of 14 lines; a form-feed line ends a page early. The text is UTF-8,
 // with or without its byte order mark, or UTF-16 with its mark in either byte order; a byte
-// that is no UTF-8 (a NUL too) is an error. A CR before an LF is dropped. A tab lays blanks up
+// that is no UTF-8 (a NUL too) is an error. Lines end at LF, CR LF or a lone CR. A tab lays blanks up
 // to the next of every 8th cell, as a paste does. A line over 24 characters is an error unless
 // `wrap` lays it on further lines, broken at the last blank that fits (only a word over 24
 // characters is cut, and the blanks at a break are left out); a character the code page lacks

@@ -12,6 +12,7 @@
 
 #include "notes/interruption.h"
 #include "notes/page_text.h"
+#include "os/os.h"
 #include "records/backup.h"
 #include "records/note_records.h"
 #include "records/page_reader.h"
@@ -29,6 +30,12 @@ constexpr long long LastPage = pageOfRecord(LastReachableRecord);
 fs::path fsPath(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 std::string reason() { return std::strerror(errno); }
+
+// The message for a file that openFile could not open: `doing` it ("cannot read") and why.
+std::string cannotOpen(const std::string& doing, const std::string& path) {
+    if (openFoundFileHeld()) return path + " is open in another program; close it there first";
+    return doing + " " + path + ": " + reason();
+}
 
 // Every byte of an open file; false on a read error.
 bool readAll(std::FILE* f, std::string& bytes) {
@@ -53,9 +60,10 @@ int writeWhole(const std::string& path, const std::string& bytes, Messages m) {
     return stopAsked() ? ExitFileError : notWritten(m, path, file);
 }
 
+// Both paths name one existing file, by the system seam's own identity of a file.
 bool samePlace(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return fs::equivalent(fsPath(a), fsPath(b), ec);
+    FileIdentity first, second;
+    return identityAt(a, first) && identityAt(b, second) && first == second;
 }
 
 // A page number from 1 to `pages`, given as text; 0 after the message.
@@ -149,7 +157,7 @@ int writeRepaired(std::FILE* f, long long size, const std::string& copy, const N
 
 // What the user can do about a text that does not fit, after its message.
 std::string remedyFor(TextFault fault) {
-    if (fault == TextFault::LongLine) return " (--wrap cuts it)";
+    if (fault == TextFault::LongLine) return " (--wrap breaks it at a blank)";
     if (fault == TextFault::UnknownCharacter) return " (--replace writes ? for it)";
     return "";
 }
@@ -174,19 +182,21 @@ int readTextPages(const std::string& textPath, const ImportOptions& options, Mes
     return 0;
 }
 
-// Before an import replaces a data file: it must be writable, its place goes to the new
-// header, and it is kept as the backup. 0, or the exit code after the message.
-int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY) {
+// Before an import replaces a data file: it must be writable, its window's place and the page
+// it shows go to the new header, and it is kept as the backup. 0, or the exit code after the
+// message.
+int keepOldFile(const std::string& dataPath, Messages m, int& winX, int& winY, long long& shown) {
     File old;
     if (int code = openToRead(dataPath, "data file", m, old)) return code;
     errno = 0;
     if (File writable(openFile(dataPath, "r+b")); !writable.f)
-        return failWith(m, ExitFileError, "cannot write " + dataPath + ": " + reason());
+        return failWith(m, ExitFileError, cannotOpen("cannot write", dataPath));
     const long long size = fileSize(old.f);
     if (size < RecordSize) return 0;   // nothing worth keeping
     const HeaderRead header = readHeaderRecord(old.f, size);
     winX = header.winX;
     winY = header.winY;
+    shown = pageOfRecord(header.shownRecord);
     WritingFile writing;
     if (!backupNoteFile(dataPath, BackupKind::BeforeImport))
         return failWith(m, ExitFileError, "cannot keep " + dataPath + " as " +
@@ -220,7 +230,8 @@ void sayWhatLiesBeside(const std::string& dataPath, long long size, std::ostream
 int checkVerdict(std::FILE* f, long long size, const std::string& dataPath, bool repair,
                  long long faults, const NoteSystem& system, Messages m) {
     if (faults == 0) {
-        m.out << "sound\n";
+        // Said, so that a copy over the file that --repair was to write is not looked for.
+        m.out << (repair ? "sound: no repaired copy written, none is needed\n" : "sound\n");
         return ExitDone;
     }
     m.out << "damaged: " << faults << (faults == 1 ? " fault" : " faults") << '\n';
@@ -292,7 +303,7 @@ int openToRead(const std::string& path, const char* what, Messages m, File& file
         return failWith(m, ExitFileError, path + " is a folder, not a " + what);
     errno = 0;
     file.f = openFile(path, "rb");
-    if (!file.f) return failWith(m, ExitFileError, "cannot read " + path + ": " + reason());
+    if (!file.f) return failWith(m, ExitFileError, cannotOpen("cannot read", path));
     return 0;
 }
 
@@ -363,16 +374,24 @@ int importNotes(const std::string& textPath, const std::string& dataPath,
         return failWith(m, ExitRefused, "the note is running with " + dataPath +
                                             "; close it (Esc) and import again");
     int winX = system.centreX, winY = system.centreY;
+    long long shown = 1;
     if (replacing)
-        if (int code = keepOldFile(dataPath, m, winX, winY)) return code;
-    std::string bytes = recordBytes({winX, winY, 1});
+        if (int code = keepOldFile(dataPath, m, winX, winY, shown)) return code;
+    shown = std::clamp<long long>(shown, 1, static_cast<long long>(cut.pages.size()));
+    std::string bytes = recordBytes({winX, winY, static_cast<int>(pageRecordOf(shown))});
     for (const std::string& page : cut.pages) bytes += pageRecords(PageFirstCol, PageFirstRow, page);
     if (int code = writeWhole(dataPath, bytes, m)) return code;
     m.out << "wrote " << cut.pages.size() << (cut.pages.size() == 1 ? " page" : " pages")
           << " to " << dataPath;
-    if (cut.replaced > 0) m.out << "; " << cut.replaced << " characters written as ?";
+    if (cut.replaced > 0)
+        m.out << "; " << cut.replaced << (cut.replaced == 1 ? " character" : " characters")
+              << " written as ?";
     if (replacing) m.out << "; the old file is kept as " << importBackupPathOf(dataPath);
     m.out << '\n';
+    for (const LongTextPage& p : cut.longPages)
+        m.err << Prefix << "page " << p.textPage << " of the text has more than " << LinesPerPage
+              << " lines: the rest of it went to page " << p.restPage
+              << ", and every later page is one further\n";
     if (!known)
         m.err << Prefix << "no running note can be seen from here: make sure none had " << dataPath
               << " open, or it writes its page over the import when it ends.\n";

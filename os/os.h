@@ -17,6 +17,10 @@
 #include "os/file_services.h"
 #include "records/note_facts.h"
 
+// Whether the last openFile (os/file_services.h) of this thread failed because another program
+// holds the file open without sharing it (Windows refuses it so; POSIX systems never do).
+bool openFoundFileHeld();
+
 // Which file a handle or a path is: its volume and its number there (file index or inode).
 struct FileIdentity {
     std::uint64_t volume = 0, index = 0;

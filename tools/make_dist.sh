@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Packs the release: ZIP holding one folder, named as the zip without "-win64.zip" (vintu-1.06),
-# with vintu.exe, vintu-notes.exe, README.txt (the users' README, docs/README.txt with Windows
-# line ends), NOTICE and LICENSE.txt; and ZIP.sha256 beside it. Unzipped, the files stay
+# with vintu.exe, vintu-notes.exe, README.txt (the users' README, docs/README.txt), NOTICE and
+# LICENSE.txt, the three texts with Windows line ends; and ZIP.sha256 beside it. Unzipped, the files stay
 # together in that folder. The same inputs give the same bytes: every entry has the time of the
 # last commit, the same mode and a fixed place in the archive, and no extra fields.
 # Usage: tools/make_dist.sh WIN_BUILD_TREE ZIP
@@ -20,7 +20,7 @@ trap 'rm -rf "$stage"' EXIT
 top=$stage/$folder
 mkdir "$top"
 cp "$win/vintu.exe" "$win/vintu-notes.exe" "$top/"
-cp "$root/NOTICE" "$root/LICENSE.txt" "$top/"
+for text in NOTICE LICENSE.txt; do sed 's/\r*$/\r/' "$root/$text" >"$top/$text"; done
 sed 's/\r*$/\r/' "$root/docs/README.txt" >"$top/README.txt"
 stamp=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 315532800)
 entries=("$folder/")

@@ -81,7 +81,7 @@ int beepCount();
 // "F1".."F12", the keypad ("KP_Home".."KP_Delete" with Num Lock off, "KP_0".."KP_9",
 // "KP_Decimal", "KP_Enter", "KP_Divide", "KP_Multiply", "KP_Subtract", "KP_Add"), the
 // punctuation ("minus", "exclam", ...) and the modifiers ("Shift_L", "Control_L", "Alt_L" ...).
-// A US keyboard on a system of code page 1252.
+// A US keyboard; the window takes its characters as Unicode, as the real one does.
 
 // Presses and releases the key with Shift and/or Ctrl held for the press (each released after
 // it unless the system held it already, see holdVirtualKey): key-down, the character message
@@ -90,9 +90,12 @@ bool pressKey(const std::string& name, bool shift, bool ctrl);
 // Presses (down) or releases one key and leaves it so: held-key table, key messages, and on
 // a press the character message. With holdVirtualKey(18) first, keys go as Alt combinations.
 bool holdKey(const std::string& name, bool down);
-// One typed character (UTF-8), converted as the real window converts it ("?" where code page
-// 437 has none).
+// One typed character (UTF-8) as a Unicode window gets it, converted as the real window
+// converts it ("?" where code page 437 has none).
 void typeChar(const std::string& utf8Char);
+// Text (UTF-8) as SendInput's Unicode input types it: for each UTF-16 unit a key-down of
+// vk::Packet whose scan code field holds the unit's low byte, the character, and a key-up.
+void sendCharacterKeys(const std::string& utf8);
 // Button bits 1 left, 2 right, 4 middle, 8 and 16 the side buttons. A second press of the same
 // button within 500 ms at the same place is a double click.
 void pressButton(int bit);

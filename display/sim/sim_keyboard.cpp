@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "display/cp437.h"
 #include "display/display_state.h"
 #include "display/input_messages.h"
 #include "display/key_tables.h"
@@ -118,32 +117,6 @@ constexpr UsKey usKeys[] = {
 constexpr int letterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                      49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
-// Characters 0x80 to 0x9F of the system code page 1252 (0: no character); the rest of it is
-// Latin-1, as Unicode begins.
-constexpr char16_t cp1252Upper[32] = {
-    u'€', 0,    u'‚', u'ƒ', u'„', u'…', u'†', u'‡', u'ˆ', u'‰', u'Š', u'‹', u'Œ', 0,    u'Ž', 0,
-    0,    u'‘', u'’', u'“', u'”', u'•', u'–', u'—', u'˜', u'™', u'š', u'›', u'œ', 0,    u'ž', u'Ÿ',
-};
-
-char32_t unicodeFrom1252(std::uint8_t ch) {
-    if (ch >= 0x80 && ch < 0xA0) return cp1252Upper[ch - 0x80];
-    return ch;
-}
-
-std::uint8_t cp1252FromUnicode(char32_t ch) {
-    if (ch < 0x80 || (ch >= 0xA0 && ch < 0x100)) return static_cast<std::uint8_t>(ch);
-    for (int i = 0; i < 32; ++i) {
-        if (cp1252Upper[i] != 0 && cp1252Upper[i] == ch) return static_cast<std::uint8_t>(0x80 + i);
-    }
-    return '?';
-}
-
-// The real window's conversion: system code page to Unicode to code page 437.
-std::uint8_t cp437From1252(std::uint8_t ch) {
-    char32_t unicode = unicodeFrom1252(ch);
-    return unicode == 0 ? '?' : cp437FromUnicode(unicode);
-}
-
 // A key found by name, and whether the name implies Shift.
 struct FoundKey {
     UsKey key;
@@ -231,7 +204,7 @@ void sendKey(const UsKey& key, bool down) {
     m.systemKey = (m.alt && !m.ctrl) || key.virtualKey == vk::F10;
     keyMessage(m);
     if (down && !m.systemKey && m.character != 0) {
-        charMessage(static_cast<unsigned>(m.character), 1, wasDown, cp437From1252);
+        charMessage(static_cast<unsigned>(m.character), 1, wasDown);
     }
 }
 
@@ -292,6 +265,27 @@ char32_t firstCharacter(const std::string& utf8) {
     return utf8.empty() ? U'\uFFFD' : decodeUtf8(utf8, pos);
 }
 
+// The character messages of a Unicode window for one character: one UTF-16 unit, or the two
+// of a surrogate pair.
+void sendCharacter(char32_t ch) {
+    std::u16string units;
+    appendUtf16(units, ch);
+    for (char16_t unit : units) charMessage(unit, 1, false);
+}
+
+// SendInput's Unicode input as the window gets it: a key message of vk::Packet whose scan code
+// field holds the character's low bits.
+void sendPacketKey(char16_t unit, bool down) {
+    KeyMessage m{.virtualKey = vk::Packet,
+                 .scanCode = unit & 0xFF,
+                 .extended = ((unit >> 8) & 1) != 0,
+                 .keyUp = !down,
+                 .shift = isDown(vk::Shift),
+                 .ctrl = isDown(vk::Control),
+                 .alt = isDown(vk::Menu)};
+    keyMessage(m);
+}
+
 }  // namespace
 
 namespace sim {
@@ -316,7 +310,17 @@ bool holdKey(const std::string& name, bool down) {
 
 void typeChar(const std::string& utf8Char) {
     startMessage();
-    charMessage(cp1252FromUnicode(firstCharacter(utf8Char)), 1, false, cp437From1252);
+    sendCharacter(firstCharacter(utf8Char));
+}
+
+void sendCharacterKeys(const std::string& utf8) {
+    std::u16string units = utf16FromUtf8(utf8);
+    for (char16_t unit : units) {
+        startMessage();
+        sendPacketKey(unit, true);
+        charMessage(unit, 1, false);
+        sendPacketKey(unit, false);
+    }
 }
 
 // The window hears of a move only while the pointer is over it or captured by it.

@@ -1,6 +1,6 @@
 // The window's input messages: each handler unpacks one message and hands it to the portable
-// input layer (display/input_messages.h), doing only the system's part itself: the code-page
-// conversion, the mouse capture and the report of the pointer leaving.
+// input layer (display/input_messages.h), doing only the system's part itself: the mouse
+// capture and the report of the pointer leaving.
 #include <windowsx.h>
 
 #include <array>
@@ -15,18 +15,6 @@
 
 namespace {
 
-// The system code page to Unicode to code page 437; '?' where 437 has no place, never a
-// look-alike (the system's default conversion would type "A" for a grave A).
-std::uint8_t cp437FromSystem(std::uint8_t ch) {
-    char in = static_cast<char>(ch);
-    wchar_t wide = 0;
-    if (MultiByteToWideChar(CP_ACP, 0, &in, 1, &wide, 1) != 1) return '?';
-    char out[4] = {};
-    int n = WideCharToMultiByte(437, WC_NO_BEST_FIT_CHARS, &wide, 1, out, sizeof out, "?",
-                                nullptr);
-    return n < 1 ? '?' : static_cast<std::uint8_t>(out[0]);
-}
-
 std::array<std::uint8_t, 256> asArray(const BYTE (&keyboard)[256]) {
     std::array<std::uint8_t, 256> copy;
     for (int i = 0; i < 256; ++i) copy[i] = keyboard[i];
@@ -37,6 +25,7 @@ std::array<std::uint8_t, 256> asArray(const BYTE (&keyboard)[256]) {
 // A dead key types none by itself; it is not looked up, since the look-up would take the dead
 // key that the character translation has just left pending for the next key.
 int characterOf(UINT virtualKey, UINT scanCode, const BYTE (&keyboard)[256]) {
+    if (virtualKey == VK_PACKET) return 0;   // its character comes as its character message
     if (MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0x80000000u) return 0;
     WORD out = 0;
     int n = ToAscii(virtualKey, scanCode, keyboard, &out, 0);
@@ -121,7 +110,7 @@ void notePointerInside(HWND window, UINT message, LPARAM lParam) {
 
 LRESULT onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     BYTE keyboard[256] = {};
-    if (!GetKeyboardState(keyboard)) return DefWindowProcA(window, message, wParam, lParam);
+    if (!GetKeyboardState(keyboard)) return DefWindowProcW(window, message, wParam, lParam);
     keepKeyboardState(keyboard);
     UINT virtualKey = static_cast<UINT>(wParam) & 0xFF;
     UINT scanCode = (lParam >> 16) & 0xFF;
@@ -141,12 +130,14 @@ LRESULT onKey(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                      static_cast<int>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR) & 0xFFFF),
                  .noFullScreenSwitch = noFullScreenSwitch(window)};
     if (keyMessage(m)) return 0;
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The window is a Unicode window: the character is one UTF-16 unit, whatever the system's code
+// page holds.
 LRESULT onChar(WPARAM wParam, LPARAM lParam) {
-    charMessage(static_cast<unsigned>(wParam), static_cast<int>(lParam & 0xFFFF),
-                ((lParam >> 30) & 1) != 0, cp437FromSystem);
+    charMessage(static_cast<unsigned>(wParam & 0xFFFF), static_cast<int>(lParam & 0xFFFF),
+                ((lParam >> 30) & 1) != 0);
     return 0;
 }
 

@@ -23,14 +23,11 @@ void dispatchKeyDown(const MSG& msg) {
     if (GetKeyboardState(keyboard)) {
         count = ToUnicode(LOWORD(msg.wParam), HIWORD(msg.lParam), keyboard, typed, 4, 0);
     }
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
     for (int i = 0; i < count; ++i) {
-        char ansi[2] = {};   // the window is an ANSI window: its characters come in its code page
-        int bytes = WideCharToMultiByte(CP_ACP, 0, &typed[i], 1, ansi, 2, nullptr, nullptr);
-        if (bytes < 1) continue;
-        WPARAM ch = static_cast<BYTE>(ansi[0]) | (bytes > 1 ? static_cast<BYTE>(ansi[1]) << 8 : 0);
-        MSG charMsg{msg.hwnd, WM_CHAR, ch, msg.lParam, msg.time, msg.pt};
-        DispatchMessageA(&charMsg);
+        // A Unicode window: each UTF-16 unit as it is, whatever the system's code page holds.
+        MSG charMsg{msg.hwnd, WM_CHAR, static_cast<WPARAM>(typed[i]), msg.lParam, msg.time, msg.pt};
+        DispatchMessageW(&charMsg);
     }
 }
 
@@ -44,7 +41,7 @@ void dispatch(MSG& msg, MessageBatch& batch) {
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST) batch.keyMessages = true;
     if (msg.message == WM_KEYDOWN && !translatedBySystem(msg)) return dispatchKeyDown(msg);
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 // Takes messages while `more` allows; true when it stopped with messages left to take.
@@ -54,10 +51,10 @@ bool takeMessages(UINT filter, More more, MessageBatch& batch) {
     MSG msg;
     for (int taken = 0; more(); ++taken) {
         if (taken == BatchMessages || GetTickCount64() >= until) return true;
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | filter)) return false;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | filter)) return false;
         dispatch(msg, batch);
     }
-    return PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    return PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 }  // namespace

@@ -60,12 +60,18 @@ bool answers(HWND window) {
 // The system lets the program the user just started hand the foreground on: the note's process
 // may then take it, and the window is restored where it was minimized and put on top of its
 // band.
+// A window manager that keeps a window of another program in front of one whose program had
+// no input for a while (under Wine) still raises a window put in the band of the topmost ones:
+// an ordinary note goes there for a moment and back, so it comes out on top of its own band.
 void bringToFront(HWND window) {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     AllowSetForegroundWindow(process);
     if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    constexpr UINT Keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    const bool onTop = (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, Keep);
+    if (!onTop) SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, Keep);
     SetForegroundWindow(window);
 }
 

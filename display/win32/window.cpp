@@ -25,10 +25,11 @@
 #include "display/win32/win32_window.h"
 #include "display/window.h"
 #include "display/window_rules.h"
+#include "records/utf8.h"
 
 namespace {
 
-constexpr char ClassName[] = "vintu";
+constexpr wchar_t ClassName[] = L"vintu";
 constexpr DWORD LookAgainMs = 10;
 constexpr COLORREF MaskKey = RGB((MaskColour >> 16) & 0xFF, (MaskColour >> 8) & 0xFF, MaskColour & 0xFF);
 constexpr std::uint32_t ShownBits = 0x00FFFFFF;   // the colour key compares these bits only
@@ -44,19 +45,27 @@ WindowLayer& layer() {
     return state;
 }
 
-// The program file's name without its directory and without everything from its last ".".
-// The path is read into 127 characters, the terminator included; systems that cut a longer
-// path without a terminator get it in the last place, so every system keeps 126 characters.
+// The program's whole path, however long: the buffer grows until the path fits.
+std::wstring programPath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) return path.substr(0, n);
+        if (path.size() >= 0x10000) return {};   // no path of the system is this long
+        path.resize(path.size() * 2);
+    }
+}
+
+// The program file's name without its directory and without everything from its last ".",
+// in UTF-8.
 std::string programTitle() {
-    char path[127] = {};
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    path[sizeof path - 1] = '\0';
-    std::string name(path);
-    std::size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos) name.erase(dot);
-    return name;
+    std::wstring name = programPath();
+    std::size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name.erase(0, slash + 1);
+    std::size_t dot = name.rfind(L'.');
+    if (dot != std::wstring::npos) name.erase(dot);
+    return utf8FromUtf16(std::u16string(name.begin(), name.end()));
 }
 
 void makeFreshScreen(int width, int height) {
@@ -72,16 +81,16 @@ void startInputAfresh() {
 }
 
 void registerWindowClass() {
-    WNDCLASSA wc{};
+    WNDCLASSW wc{};   // a Unicode window: typed characters come as UTF-16, not in the code page
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = windowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     int icon = layer().icon;
-    if (icon != 0) wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(icon));
-    if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    if (icon != 0) wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(icon));
+    if (!wc.hIcon) wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));   // IDI_APPLICATION
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));   // IDC_ARROW
     wc.lpszClassName = ClassName;
-    RegisterClassA(&wc);
+    RegisterClassW(&wc);
 }
 
 void prepareTransfer(WindowInstance& w) {
@@ -129,7 +138,7 @@ void freeWindow(WindowInstance& w) {
     closeHandle(w.thread);
     closeHandle(w.created);
     closeHandle(w.closing);
-    UnregisterClassA(ClassName, GetModuleHandleA(nullptr));
+    UnregisterClassW(ClassName, GetModuleHandleW(nullptr));
 }
 
 void closeWindow() {
@@ -174,8 +183,10 @@ HWND createWindow(WindowInstance& w) {
     takeScale(w, fittingScale(monitorDpi(w.monitor), w.width, w.height, monitorRect(w.monitor)));
     SIZE outer = outerSize(w, w.scale);
     ScreenPoint at = centredOn(monitorRect(w.monitor), outer.cx, outer.cy);
-    return CreateWindowExA(exStyle, ClassName, w.title, style | WS_VISIBLE, at.x, at.y,
-                           outer.cx, outer.cy, nullptr, nullptr, GetModuleHandleA(nullptr), &w);
+    const std::u16string title = utf16FromUtf8(w.title);
+    return CreateWindowExW(exStyle, ClassName, reinterpret_cast<const wchar_t*>(title.c_str()),
+                           style | WS_VISIBLE, at.x, at.y, outer.cx, outer.cy, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), &w);
 }
 
 // Screen lock held. False when the window cannot be had.

@@ -19,7 +19,7 @@ namespace {
 constexpr DWORD SessionEndWaitMs = 5000;
 
 void attachInstance(HWND window, LPARAM lParam) {
-    auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     auto* w = static_cast<WindowInstance*>(create->lpCreateParams);
     w->window = window;
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(w));
@@ -69,7 +69,7 @@ LRESULT onActivate(WindowInstance& w, WPARAM wParam, LPARAM lParam) {
     if (activationChanged(LOWORD(wParam) != WA_INACTIVE, HIWORD(wParam) != 0)) {
         requestLeaveReport(w.window);
     }
-    return DefWindowProcA(w.window, WM_ACTIVATE, wParam, lParam);
+    return DefWindowProcW(w.window, WM_ACTIVATE, wParam, lParam);
 }
 
 // The scale for a DPI change to `dpi` with the window on `monitor`; 0 for a DPI not taken.
@@ -110,7 +110,7 @@ LRESULT onDpiChanged(WindowInstance& w, WPARAM dpi, LPARAM lParam) {
 // WM_MOVE and WM_SIZE, at which the pointer is checked against the new place.
 LRESULT onPlaceChanged(WindowInstance& w, WPARAM wParam, LPARAM lParam) {
     notePlace(w);
-    return DefWindowProcA(w.window, WM_WINDOWPOSCHANGED, wParam, lParam);
+    return DefWindowProcW(w.window, WM_WINDOWPOSCHANGED, wParam, lParam);
 }
 
 LRESULT onSetCursor() {
@@ -138,7 +138,7 @@ LRESULT onEndSession(WindowInstance& w, WPARAM ending) {
 // the colours that now apply.
 LRESULT onLookChanged(WindowInstance& w, UINT message, WPARAM wParam, LPARAM lParam) {
     if (readHighContrast(w)) markScreenChanged();
-    return DefWindowProcA(w.window, message, wParam, lParam);
+    return DefWindowProcW(w.window, message, wParam, lParam);
 }
 
 LRESULT onFocus(WindowInstance& w, bool focused) {
@@ -153,7 +153,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_NCCREATE) attachInstance(window, lParam);
     notePointerInside(window, message, lParam);
     WindowInstance* w = instanceOf(window);
-    if (!w) return DefWindowProcA(window, message, wParam, lParam);
+    if (!w) return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
@@ -191,6 +191,6 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_KILLFOCUS: return onFocus(*w, false);
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE: return onLookChanged(*w, message, wParam, lParam);
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }

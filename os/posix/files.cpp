@@ -10,6 +10,8 @@
 
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+bool openFoundFileHeld() { return false; }
+
 bool removeFile(const std::string& path) { return std::remove(path.c_str()) == 0; }
 
 bool replaceFile(const std::string& from, const std::string& to, bool) {

@@ -9,10 +9,19 @@
 #include "os/os.h"
 #include "os/win32/wide.h"
 
+namespace {
+thread_local bool heldAtLastOpen = false;
+}  // namespace
+
 std::FILE* openFile(const std::string& path, const char* mode) {
     std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
-    return _wfopen(wideFromUtf8(path).c_str(), wideMode.c_str());
+    std::FILE* f = _wfopen(wideFromUtf8(path).c_str(), wideMode.c_str());
+    const DWORD error = f ? ERROR_SUCCESS : GetLastError();
+    heldAtLastOpen = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    return f;
 }
+
+bool openFoundFileHeld() { return heldAtLastOpen; }
 
 bool removeFile(const std::string& path) { return _wremove(wideFromUtf8(path).c_str()) == 0; }
 

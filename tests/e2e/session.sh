@@ -21,6 +21,12 @@ key_map=(
     "97 EuroSign"
     "103 dead_diaeresis"
     "120 Agrave"
+    "98 U2502"
+    "99 Greek_alpha"
+    "100 degree"
+    "101 U263A"
+    "132 twosuperior"
+    "149 eacute"
 )
 
 tools=(Xvfb openbox xset xsetroot xmodmap xdotool wmctrl xclip xprop import compare wine

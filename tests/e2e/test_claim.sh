@@ -129,3 +129,71 @@ test_a_second_start_brings_a_minimized_or_a_covered_note_to_the_front() {
     done <<<"cover 0 1 0
 minimize 1 0 0"
 }
+
+cover_with_notepad() {  # Wine's Notepad over the note, in front; its pid in OTHER_PID
+    start_program "$(appdata_dir notepad)" "$WINEPREFIX/drive_c/windows/notepad.exe"
+    OTHER_PID=$E2E_WINPID
+    wait_window "Untitled - Notepad" || fail "no Notepad window"
+    NOTEPAD_WID=$E2E_WID
+    timeout 5 xdotool windowmove "$NOTEPAD_WID" $((CENTRE_X - 100)) $((CENTRE_Y - 100))
+}
+
+x_stacking() {  # the X windows the window manager stacks, bottom first, as decimal ids
+    local w
+    for w in $(timeout 5 xprop -root _NET_CLIENT_LIST_STACKING | cut -d'#' -f2 | tr -d ','); do
+        printf '%d\n' "$w"
+    done
+}
+
+above_on_screen() {  # A B: the X window A is stacked above B
+    x_stacking | tr '\n' ' ' | grep -q "\b$2\b.*\b$1\b"
+}
+
+# Under the window manager a Notepad that the user had just typed into kept the note behind it
+# on the screen (while Windows itself said the note was in front) in 10 of 11 second starts;
+# the case covered the note with a bare test window and asked Windows only.
+test_a_second_start_brings_the_note_over_notepad_ten_times_in_ten() {
+    local data first note_wid round
+    data=$(appdata_dir data)
+    write_pages "$data/_vintu_.dat" 1
+    start_note "$data"
+    first=$E2E_PID note_wid=$E2E_WID
+    cover_with_notepad
+    for round in 1 2 3 4 5 6 7 8 9 10; do
+        focus_window "$NOTEPAD_WID" || fail "Notepad takes no focus in round $round"
+        timeout 5 xdotool windowraise "$NOTEPAD_WID"
+        timeout 10 xdotool type --delay 30 "round $round "
+        wait_until 5 above_on_screen "$NOTEPAD_WID" "$note_wid" ||
+            fail "Notepad is not over the note in round $round"
+        start_vintu "$data"
+        wait_exit 5 || fail "a second note runs"
+        wait_until 5 above_on_screen "$note_wid" "$NOTEPAD_WID" ||
+            fail "the note stays behind Notepad on the screen in round $round: $(x_stacking | tr '\n' ' ')"
+        expect_soon 5 "0 0 1" "the note as Windows tells it after round $round" window_state
+    done
+    stop_program "$OTHER_PID"
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the note takes no focus"
+    end_note
+}
+
+# The raise over other windows goes by the band of the topmost ones: a note kept on top (F3)
+# must stay there after a second start.
+test_a_second_start_leaves_a_note_on_top_on_top() {
+    local data first note_wid
+    data=$(appdata_dir data)
+    write_pages "$data/_vintu_.dat" 1
+    start_note "$data"
+    keys F3
+    wait_until 5 output_is "1 1" stacking || fail "F3 keeps no window on top"
+    let_the_loop_start
+    first=$E2E_PID
+    start_vintu "$data"
+    wait_exit 5 || fail "a second note runs"
+    give_time
+    expect_eq "$(stacking)" "1 1" "the note's windows and topmost after a second start"
+    E2E_PID=$first
+    wait_window_info "$VINTU_CLASS" || fail "no note"
+    find_window vintu && focus_window "$E2E_WID" || fail "the note takes no focus"
+    end_note
+}

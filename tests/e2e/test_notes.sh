@@ -165,8 +165,12 @@ test_the_release_zip_is_reproducible_and_its_programs_run() {
     unpacked=$unpacked/$folder
     expect_eq "$(cd "$unpacked" && ls | sort | tr '\n' ' ')" \
         "LICENSE.txt NOTICE README.txt vintu-notes.exe vintu.exe " "the zip's files"
-    local readme=$unpacked/README.txt
-    expect_eq "$(grep -c $'\r$' "$readme")" "$(wc -l <"$readme")" "README.txt's lines ending in CR LF"
+    local readme=$unpacked/README.txt text
+    for text in README.txt LICENSE.txt NOTICE; do
+        expect_eq "$(grep -c $'\r$' "$unpacked/$text")" "$(wc -l <"$unpacked/$text")" \
+            "$text's lines ending in CR LF"
+    done
+    ! grep -q 'display/' "$unpacked/NOTICE" || fail "NOTICE names a source path"
     grep -q 'shell:startup' "$readme" || fail "README.txt does not say how to start with Windows"
     ! grep -q '\./dev' "$readme" || fail "README.txt speaks of the developers' ./dev"
     NOTES=$unpacked/vintu-notes.exe
@@ -290,4 +294,29 @@ test_on_a_console_of_its_own_the_help_waits_for_a_key() {
     expect_eq "$?" 0 "the exit code after the key ($(cat "$shown" 2>/dev/null))"
     grep -q '^Usage: vintu-notes VERB' "$shown" || fail "no help on the console: $(cat "$shown")"
     grep -q '^Press a key to close this window\.' "$shown" || fail "no request for a key"
+    # The whole help ran past the first screen, so the verbs had scrolled away above it.
+    local rows verb
+    rows=$(wc -l <"$shown")
+    [ "$rows" -le 25 ] || fail "the help runs over one screen of 25 rows: $rows"
+    for verb in export import check find list help; do
+        grep -q "^  $verb " "$shown" || fail "$verb is not on the first screen"
+    done
+}
+
+# A data file that another program holds open without sharing was "Permission denied".
+test_a_file_another_program_holds_open_is_said_to_be_open_there() {
+    local data file out=$E2E_CASE_DIR/hold.out
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 1
+    wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 20000 >"$out" 2>/dev/null &
+    echo $! >>"$E2E_CASE_DIR/pids"
+    wait_until 10 grep -q held "$out" || fail "the helper could not hold the file"
+    local verb
+    for verb in export check; do
+        notes "$verb" "$(winpath "$file")"
+        expect_eq "$NOTES_EXIT" 2 "$verb's exit code"
+        grep -q "_vintu_.dat is open in another program" "$E2E_CASE_DIR/notes.err.txt" ||
+            fail "$verb: $(cat "$E2E_CASE_DIR/notes.err.txt")"
+    done
 }

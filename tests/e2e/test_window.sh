@@ -195,13 +195,14 @@ test_second_open_leaves_one_blank_centred_window() {
     expect_eq "$(count_colour "$E2E_CASE_DIR/shot.ppm" 000000)" $((224 * 256)) "blank pixels"
 }
 
-# The title is the program file's name up to its last "."; the file's path is read into 127
-# characters, the terminator included, so a longer path cuts into the name.
+# The title is the program file's name up to its last ".", whatever the length of its path; the
+# path was once read into 127 characters, so a longer one cut into the name.
 # path_length  title
 TITLE_CASES=(
     "126 vintu"
     "130 vintu"
-    "131 vint"
+    "131 vintu"
+    "160 vintu"
 )
 
 VINTU_FILE=vintu.exe
@@ -219,7 +220,7 @@ copy_with_path_length() {  # LENGTH
     cp "$E2E_WIN/vintu.exe" "$dir/$VINTU_FILE"
     printf '%s\n' "$dir/$VINTU_FILE"
 }
-test_title_is_the_program_name_as_read() {
+test_title_is_the_program_name_whatever_the_path() {
     local row length title exe
     for row in "${TITLE_CASES[@]}"; do
         read -r length title <<<"$row"

@@ -54,6 +54,16 @@ bool parseButton(std::string_view arg, std::optional<Step>& step) {
     return false;
 }
 
+bool parseTap(std::string_view arg, std::optional<Step>& step) {
+    if (arg == "Escape") {
+        step = Step{.tapEscape = true};
+        return true;
+    }
+    if (!parseButton(arg, step) || step->button == 1) return step.reset(), false;
+    step = Step{.tap = step->button};
+    return true;
+}
+
 bool parseChord(std::string_view chord, std::optional<Step>& step) {
     Step s;
     for (;;) {
@@ -104,7 +114,18 @@ private:
         if (step.key == "Escape") return pressEscape(step.shift, step.ctrl);
         if (!step.key.empty()) pressChord(step);
         if (!step.text.empty()) sim::typeChar(step.text);
+        if (!step.packets.empty()) sim::sendCharacterKeys(step.packets);
         if (step.button) click(step.button);
+        if (step.tap) tap(step.tap);
+        if (step.tapEscape) sim::pressKey("Escape", false, false);
+    }
+
+    // Pressed and let go over the middle of the window before the next poll sees it.
+    void tap(int button) {
+        click(button);
+
+        sim::releaseButton(button);
+        button_ = 0;
     }
 
     // Pressed over the middle of the window, released at the end of the next pass.
@@ -126,8 +147,12 @@ private:
     // As a person presses it: the key string comes first and the next pass handles it; the
     // key is down from that pass's first pause through its end test, with Shift and Ctrl
     // held as for any other key.
+    // Only its key string comes here: a press given at this pause would already count at the
+    // end test that follows it, before the next pass polls the key string.
     void pressEscape(bool shift = false, bool ctrl = false) {
-        pressChord(Step{.key = "Escape", .shift = shift, .ctrl = ctrl});
+        sim::holdVirtualKey(vk::Shift, shift_ = shift);
+        sim::holdVirtualKey(vk::Control, ctrl_ = ctrl);
+        sim::typeChar("\x1b");
         escapeArmed_ = true;
     }
 
@@ -169,10 +194,18 @@ bool parseLine(std::string_view line, std::optional<Step>& step) {
         step = Step{.text = std::string(c)};
         return true;
     }
+    if (startsWith(line, "packet ")) {
+        std::string_view text = trimmed(line.substr(7));
+        if (text.empty()) return false;
+        step = Step{.packets = std::string(text)};
+        return true;
+    }
     line = trimmed(line);
     if (line.empty() || line.front() == '#') return true;
     if (startsWith(line, "idle ")) return parseIdle(trimmed(line.substr(5)), step);
     if (startsWith(line, "mouse ")) return parseButton(trimmed(line.substr(6)), step);
+    if (startsWith(line, "tap ")) return parseTap(trimmed(line.substr(4)), step);
+
     return parseChord(line, step);
 }
 

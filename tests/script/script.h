@@ -5,7 +5,10 @@
 // "F12", "Escape" ...) with optional "shift+" and "ctrl+" in front (held while the key is
 // handled), "text C" (one typed character, UTF-8), "mouse left|right|middle" (a click),
 // "idle N" (N passes with no input). Blank lines and lines starting with "#" are skipped. The
-// end-to-end tests play the same files to the real window.
+// end-to-end tests play the same files to the real window. Two lines are the stand-in's alone:
+// "packet TEXT" (the text as another program sends it with SendInput's Unicode input, every
+// character a key message of its own) and "tap right|middle|Escape" (pressed and let go
+// before the next poll).
 #pragma once
 
 #include <functional>
@@ -26,6 +29,9 @@ struct Step {
     bool shift = false, ctrl = false;
     std::string text{};            // one typed character, UTF-8
     int button = 0;                // a click: 1 left, 2 right, 4 middle
+    std::string packets{};         // characters sent as keys, UTF-8
+    int tap = 0;                   // a button pressed and let go at once
+    bool tapEscape = false;        // Esc pressed and let go at once
     int idle = 0;                  // passes with no input after this one's
 };
 

@@ -199,20 +199,18 @@ TEST_F(Keys, CloseRequestGivesKeyAndEventAndTheWindowStays) {
     EXPECT_TRUE(sim::windowOpen());
 }
 
-TEST_F(Keys, TypedCharactersGoThroughTheSystemCodePageTo437) {
+TEST_F(Keys, TypedCharactersGoFromUnicodeTo437) {
     struct Case {
         const char* utf8;
         int code;
     };
     for (Case c : {Case{"a", 'a'}, Case{"ë", 137}, Case{"é", 130}, Case{"ß", 225},
-                   Case{"€", '?'}, Case{"Ω", '?'}, Case{"?", '?'}}) {
+                   Case{"€", '?'}, Case{"Ω", 234}, Case{"?", '?'}}) {
         SCOPED_TRACE(c.utf8);
         sim::typeChar(c.utf8);
         EXPECT_EQ(drainKeys(), std::vector<KeyString>{chr(c.code)});
     }
 }
-
-std::uint8_t identity(std::uint8_t ch) { return ch; }
 
 TEST_F(Keys, RepeatCountStoresThatManyCodes) {
     struct Case {
@@ -221,7 +219,7 @@ TEST_F(Keys, RepeatCountStoresThatManyCodes) {
     };
     for (Case c : {Case{3, 3}, Case{1, 1}, Case{0, 0}}) {
         SCOPED_TRACE(c.repeat);
-        charMessage('x', c.repeat, false, identity);
+        charMessage('x', c.repeat, false);
         EXPECT_EQ(drainKeys(), std::vector<KeyString>(c.stored, "x"));
     }
     KeyMessage f1{.virtualKey = 0x70, .scanCode = 59, .repeatCount = 3};
@@ -229,11 +227,34 @@ TEST_F(Keys, RepeatCountStoresThatManyCodes) {
     EXPECT_EQ(drainKeys(), std::vector<KeyString>(3, ext(59)));
 }
 
-TEST_F(Keys, CharactersFrom256AndCharacterZeroGiveNoKey) {
-    charMessage(0x100, 1, false, identity);
-    charMessage(0x20AC, 1, false, identity);
-    charMessage(0, 1, false, identity);
-    EXPECT_EQ(drainKeys(), std::vector<KeyString>{});
+// The window once took its characters in the system's code page: what that lacked (a box
+// line, a face) became '?' and Greek letters their look-alikes. The characters from 256 are
+// real characters now; character 0 still gives no key.
+TEST_F(Keys, CharactersOfEveryPlaneArriveAsTheir437Bytes) {
+    struct Case {
+        char16_t unit;
+        int code;   // -1: no key
+    };
+    for (Case c : {Case{u'│', 0xB3}, Case{u'α', 0xE0}, Case{u'°', 0xF8}, Case{u'²', 0xFD},
+                   Case{u'é', 0x82}, Case{u'☺', 1}, Case{u'⌂', 127}, Case{u'Ā', '?'},
+                   Case{u'€', '?'}, Case{u'•', '?'}, Case{u'◘', '?'}, Case{u'○', '?'},
+                   Case{u'◙', '?'}, Case{u'♪', '?'}, Case{0x09, 9}, Case{0x0D, 13},
+                   Case{0, -1}}) {
+        SCOPED_TRACE(static_cast<int>(c.unit));
+        charMessage(c.unit, 1, false);
+        EXPECT_EQ(drainKeys(), c.code < 0 ? std::vector<KeyString>{} : std::vector<KeyString>{chr(c.code)});
+    }
+}
+
+// A character outside the first plane comes as two units and gives one '?'; a lone half too.
+TEST_F(Keys, ASurrogatePairGivesOneQuestionMark) {
+    charMessage(0xD83D, 1, false);
+    charMessage(0xDE00, 1, false);
+    charMessage('a', 1, false);
+    charMessage(0xDE00, 1, false);
+    charMessage(0xD83D, 1, false);
+    charMessage('b', 1, false);
+    EXPECT_EQ(drainKeys(), (std::vector<KeyString>{"?", "a", "?", "?", "b"}));
 }
 
 // The ring once held 15 keys, so a program typing a burst lost all but the last 15.
@@ -260,8 +281,8 @@ TEST_F(Keys, DiscardingRepeatsKeepsEveryFreshPressInOrder) {
     sim::holdKey("Left", true);       // a repeated extended key
     sim::holdKey("Left", false);
     sim::holdKey("y", false);
-    charMessage('z', 3, false, identity);
-    charMessage('w', 1, true, identity);
+    charMessage('z', 3, false);
+    charMessage('w', 1, true);
     sim::pressKey("y", false, false);
     KeyMessage f1{.virtualKey = 0x70, .scanCode = 59, .repeatCount = 2};
     keyMessage(f1);
@@ -320,3 +341,46 @@ TEST(KeyTables, OnlyTheTablesCodesReachTheKeyBuffer) {
 }
 
 }  // namespace
+
+// SendInput's Unicode input: each character comes as a key message of vk::Packet whose scan
+// code field holds the character's low byte. That was read as a key's place, so ';' gave F1,
+// 'H' Up, 'Q' Page Down and 'X' F12 besides the character.
+TEST_F(Keys, ACharacterSentAsAKeyIsThatCharacterAlone) {
+    for (int ch = 0x20; ch < 0x7F; ++ch) {
+        const std::string text(1, static_cast<char>(ch));
+        SCOPED_TRACE(text);
+        sim::sendCharacterKeys(text);
+        EXPECT_EQ(drainKeys(), std::vector<KeyString>{text});
+    }
+    sim::sendCharacterKeys("│α☺");
+    EXPECT_EQ(drainKeys(), (std::vector<KeyString>{chr(0xB3), chr(0xE0), chr(1)}));
+}
+
+// Shift+Tab gives 255 15 and then its character 9: the two key strings of one key message. Once
+// every queued key was kept, the 9 typed a tab after the 255 15; the drain takes it out as it
+// takes out the repeats, and leaves the keys around it.
+TEST_F(Keys, TheDrainTakesOutTheTabOfShiftTab) {
+    sim::pressKey("a", false, false);
+    sim::pressKey("Tab", true, false);
+    sim::pressKey("Tab", false, false);
+    sim::pressKey("Tab", true, false);
+    sim::typeChar("\t");   // a tab after Shift+Tab's, of a key of its own
+    EXPECT_TRUE(discardRepeatedKeys());
+    EXPECT_EQ(drainKeys(), (std::vector<KeyString>{"a", ext(15), chr(9), ext(15), chr(9)}));
+}
+
+// Esc is read as held at the end of a pass. A tap whose press and release both fell between two
+// looks was missed; it now reads as held once.
+TEST_F(Keys, AnEscTapReadsAsHeldOnce) {
+    EXPECT_FALSE(isKeyHeld(EscScanCode));
+    sim::pressKey("Escape", false, false);
+    EXPECT_TRUE(isKeyHeld(EscScanCode));
+    EXPECT_FALSE(isKeyHeld(EscScanCode));
+    sim::holdKey("Escape", true);
+    sim::holdKey("Escape", true);   // an auto-repeat is no new tap
+    sim::holdKey("Escape", false);
+    EXPECT_TRUE(isKeyHeld(EscScanCode));
+    EXPECT_FALSE(isKeyHeld(EscScanCode));
+    sim::sendCharacterKeys("\x01");   // a character whose code is Esc's scan code
+    EXPECT_FALSE(isKeyHeld(EscScanCode));
+}

@@ -294,4 +294,25 @@ TEST(EventQueue, WithoutAWindowNothingComes) {
     EXPECT_FALSE(nextEvent(nullptr));
 }
 
+
+// readMouse tells the buttons as they stand, so a click whose press and release both came
+// between two polls (a touchpad tap, an automation tool's click) was never seen: it shows as
+// down once now, in the next poll only.
+TEST_F(Pointer, AClickBetweenTwoPollsShowsOnceInTheNext) {
+    for (int bit : {1, 2, 4}) {
+        SCOPED_TRACE(bit);
+        sim::pressButton(bit);
+        sim::releaseButton(bit);
+        EXPECT_EQ(mouse().buttons, bit);
+        EXPECT_EQ(mouse().buttons, 0);
+    }
+    sim::pressButton(2);
+    sim::releaseButton(2);
+    sim::pressButton(4);
+    EXPECT_EQ(mouse().buttons, 6);
+    EXPECT_EQ(mouse().buttons, 4);
+    sim::releaseButton(4);
+    EXPECT_EQ(mouse().buttons, 0);
+}
+
 }  // namespace

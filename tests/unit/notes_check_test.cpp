@@ -93,6 +93,18 @@ TEST(Check, ReportsPagesPlaceAndPageShown) {
                          "sound\n");
 }
 
+// The users' README copies the repaired file over the note's after check --repair: a sound file
+// gets no copy, and check says so.
+TEST(Check, RepairOfASoundFileWritesNoCopyAndSaysSo) {
+    TempFolder dir;
+    writeFileBytes(dir.noteFile(), Sound);
+    std::ostringstream out, err;
+    EXPECT_EQ(checkNotes(dir.noteFile(), true, {out, err}), ExitDone);
+    EXPECT_NE(out.str().find("\nsound: no repaired copy written, none is needed\n"), std::string::npos)
+        << out.str();
+    EXPECT_FALSE(fileExists(repairedPathOf(dir.noteFile())));
+}
+
 TEST(Check, RepairWritesACopyBesideTheFileByTheNotesRules) {
     TempFolder dir;
     const std::string damaged = header(-5, 9, 46) + pageBytes(30, 1, {"ok", "a\tb"}) + page("x").substr(0, 60);

@@ -180,6 +180,39 @@ INSTANTIATE_TEST_SUITE_P(
                     "vintu-notes: --output needs OUT" + ExportUsage},
         CommandCase{"find: one argument too many", "find tea _vintu_.dat more", 4, "",
                     "vintu-notes: one argument too many for find: more" + FindUsage},
+        // The pictures of 13, 9, 10, 7 and 8 were written into cells that never hold them:
+        // check then reported damage and the note blanked them at its next save.
+        CommandCase{"import: a picture the page cannot hold", "import - new.dat", 3, "",
+                    "vintu-notes: standard input, line 2, column 1: U+266A is a picture the page "
+                    "cannot hold (--replace writes ? for it)\n",
+                    "a \xE2\x98\xBA face\n\xE2\x99\xAA Song list \xE2\x99\xAA\n"},
+        CommandCase{"import --replace: each picture the page cannot hold as ?",
+                    "import - new.dat --replace", 0,
+                    "wrote 1 page to new.dat; 5 characters written as ?\n", "",
+                    "\xE2\x99\xAA\xE2\x97\x8B\xE2\x97\x99\xE2\x80\xA2\xE2\x97\x98 \xE2\x98\xBA\n", false,
+                    pageOf("????? \xE2\x98\xBA\n", 1)},
+        CommandCase{"import --replace: one character", "import - new.dat --replace", 0,
+                    "wrote 1 page to new.dat; 1 character written as ?\n", "", "5 \xE2\x82\xAC\n",
+                    false, pageOf("5 ?\n", 1)},
+        // Older Mac tools end lines with a lone CR, once refused as U+000D.
+        CommandCase{"import: CR-only line ends", "import - new.dat", 0, "wrote 1 page to new.dat\n",
+                    "", "one\rtwo\r\rfour\r\nfive\n", false,
+                    pageOf("one\ntwo\n\nfour\nfive\n", 5)},
+        CommandCase{"import: a long line names what --wrap does", "import - new.dat", 3, "",
+                    "vintu-notes: standard input, line 1, column 25: the line is longer than 24 "
+                    "characters (--wrap breaks it at a blank)\n",
+                    std::string(25, 'x') + "\n"},
+        // A line added in the middle of an exported page pushed the pages after it on without a
+        // word.
+        CommandCase{"import: a page of the text over 14 lines is said", "import - new.dat", 0,
+                    "wrote 4 pages to new.dat\n",
+                    "vintu-notes: page 2 of the text has more than 14 lines: the rest of it went to "
+                    "page 3, and every later page is one further\n",
+                    "one\n\f\n" + std::string(15 * 2, 'x').replace(1, 28, std::string(14, '\n')) +
+                        "\n\f\nlast\n"},
+        CommandCase{"import: a text without form feeds is cut every 14 lines without a word",
+                    "import - new.dat", 0, "wrote 2 pages to new.dat\n", "",
+                    std::string(20, '\n')},
         CommandCase{"import: a flag with a value", "import - new.dat --wrap=yes", 4, "",
                     "vintu-notes: --wrap takes no value (usage: vintu-notes import TEXT [DATAFILE] "
                     "[--wrap] [--replace] [--force])\n"}),
@@ -234,6 +267,29 @@ TEST(NotesHelp, EachVerbListsItsOwnExitCodes) {
     EXPECT_EQ(list.find(", 3 "), std::string::npos) << list;
     EXPECT_NE(check.find("1 it holds damage"), std::string::npos) << check;
     EXPECT_EQ(check.find("find"), std::string::npos) << check;
+}
+
+}  // namespace
+
+namespace {
+
+// import --force once wrote a header of its own: the note opened on page 1, not on the page it
+// showed, wherever the window had been. The page shown is kept, clamped to the new count.
+TEST(NotesImportForce, KeepsTheWindowsPlaceAndThePageShown) {
+    struct Case {
+        const char* text;
+        std::string header;   // after the import; the file's own is 400 256 on page 3
+    };
+    for (const Case& c : {Case{"a\n\f\nb\n\f\nc\n\f\nd\n", recordLine({400, 256, 31})},
+                          Case{"a\n\f\nb\n", recordLine({400, 256, 16})},
+                          Case{"a\n", recordLine({400, 256, 1})}}) {
+        SCOPED_TRACE(c.text);
+        TempFolder dir;
+        writeFileBytes(dir.path() + "/_vintu_.dat", threePages());
+        ProgramRun run = runNotes(dir.path(), "import - _vintu_.dat --force", c.text);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(fileBytes(dir.path() + "/_vintu_.dat").substr(0, 24), c.header);
+    }
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"import: text is a folder", "import sub new.dat", 2,
                   "sub is a folder, not a text file"},
         ErrorCase{"import: long line", "import long.txt new.dat", 3,
-                  "long.txt, line 2, column 25: the line is longer than 24 characters (--wrap cuts it)"},
+                  "long.txt, line 2, column 25: the line is longer than 24 characters (--wrap breaks it at a blank)"},
         ErrorCase{"import: unknown character", "import euro.txt new.dat", 3,
                   "euro.txt, line 3, column 3: U+20AC is not in code page 437 (--replace writes ? for it)"},
         ErrorCase{"import: existing data file", "import ok.txt _vintu_.dat", 3,

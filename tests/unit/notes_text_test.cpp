@@ -24,10 +24,12 @@ const std::string HelpLines =   // page 1 of a new file: the help text
     "Startmenu, zet danvintu.exe direct d'r in.F3 is Altijd vooraan, enF2 niet, werkt ook met "
     "Rmuiskey. F12 is herstel.Programma afsluiten:\xFF" "Escof de middelste muiskey.";
 
-// Pages of lines holding every byte from 1 to 255 in order, then blanks.
+// Pages of lines holding every byte from 1 to 255 that a cell holds, in order, then blanks. (The
+// pictures of 7, 8, 9, 10 and 13 once came back as those bytes, which no cell holds.)
 std::vector<std::string> everyBytePages() {
     std::string bytes;
-    for (int b = 1; b <= 255; ++b) bytes += static_cast<char>(b);
+    for (int b = 1; b <= 255; ++b)
+        if (!cellCannotHold(static_cast<unsigned char>(b))) bytes += static_cast<char>(b);
     bytes.resize(2 * LinesPerPage * RecordSize, ' ');
     return {bytes.substr(0, 336), bytes.substr(336)};
 }

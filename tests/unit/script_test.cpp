@@ -33,6 +33,9 @@ TEST_P(ScriptLineTest, ParsesAsTheRunnerAndTheEndToEndPlayerRead) {
     EXPECT_EQ(step->text, c.step.text);
     EXPECT_EQ(step->button, c.step.button);
     EXPECT_EQ(step->idle, c.step.idle);
+    EXPECT_EQ(step->packets, c.step.packets);
+    EXPECT_EQ(step->tap, c.step.tap);
+    EXPECT_EQ(step->tapEscape, c.step.tapEscape);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -45,6 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"text  ", true, true, {.text = " "}},
                     LineCase{"mouse middle", true, true, {.button = 4}},
                     LineCase{"idle 3", true, true, {.idle = 2}},
+                    LineCase{"packet a;=b", true, true, {.packets = "a;=b"}},
+                    LineCase{"tap right", true, true, {.tap = 2}},
+                    LineCase{"tap Escape", true, true, {.tapEscape = true}},
+                    LineCase{"tap left", false, false, {}},
+                    LineCase{"packet ", false, false, {}},
                     LineCase{"idle 0", true, false, {}},
                     LineCase{"", true, false, {}},
                     LineCase{"# a comment", true, false, {}},
