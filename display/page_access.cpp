@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/cp437.h"
+#include "records/utf8.h"
 
 namespace {
 
@@ -214,7 +215,7 @@ std::u16string number(int n) {
 }  // namespace
 
 std::u16string noteName(const std::string& title, int page, bool unsaved) {
-    std::u16string name(title.begin(), title.end());
+    std::u16string name = utf16FromUtf8(title);
     if (page > 0) name += u", page " + number(page);
     if (unsaved) name += u", not saved";
     return name;

@@ -97,7 +97,7 @@ PageSelection copiedSelection(const CellScreen& screen, const PageArea& area,
 int findText(const std::u16string& text, std::u16string wanted, bool backward, bool ignoreCase);
 
 // ---- What a reader is told beside the text, in the screen's words.
-// The page's name: the window's title, the page's number, ", not saved" while `!` shows.
+// The page's name: the window's title (UTF-8), the page's number, ", not saved" while `!` shows.
 std::u16string noteName(const std::string& title, int page, bool unsaved);
 // A change as a reader hears it: "page 3", "help page", "not saved", "saved", "always on top",
 // "ordinary window", "copied 6 characters".

@@ -304,6 +304,7 @@ TEST(ReaderWords, TheNameAndEachChangeInTheScreensWords) {
     EXPECT_EQ(utf8(noteName("vintu", 3, false)), "vintu, page 3");
     EXPECT_EQ(utf8(noteName("vintu", 12, true)), "vintu, page 12, not saved");
     EXPECT_EQ(utf8(noteName("vintu", 0, false)), "vintu");
+    EXPECT_EQ(utf8(noteName("vintu-\xc3\xa9t\xc3\xa9", 1, false)), "vintu-\xc3\xa9t\xc3\xa9, page 1");
     const std::pair<News, const char*> words[] = {
         {{NewsKind::PageTurned, 3}, "page 3"},      {{NewsKind::HelpPage}, "help page"},
         {{NewsKind::NotSaved}, "not saved"},        {{NewsKind::Saved}, "saved"},
