@@ -30,6 +30,7 @@ struct NoteFile {
     std::unique_ptr<PageStore> store;   // the pages, over `data`
     PageText shownAtStart{};       // the page the note showed when it went on without the file
     int placeX = 0, placeY = 0;    // the last window place that fitted the header
+    bool keptForExit = false;      // an exit wrote the records and rescued what was unsaved
 };
 
 // The note's window: an ordinary one, or one always on top.
@@ -53,5 +54,7 @@ struct AppState {
     bool dragging = false;        // the left button went down on the window, none up since
     bool saveMarkShown = false;   // the status row shows the `!` of a page not in the file
     int savedCursorCol = 0, savedCursorRow = 0;   // the text cursor as the key left it
+    long long exitRefusedAtMs = -1;   // when Esc or the middle button last left the note open
+    bool exitKeyReleased = true;  // neither Esc nor the middle button held since that refusal
     NoteFile file;
 };

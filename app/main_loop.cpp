@@ -103,10 +103,32 @@ void saveCursor(AppState& s) {
 
 void restoreCursor(const AppState& s) { locate(s.savedCursorRow, s.savedCursorCol); }
 
-// Esc ends the loop only while it is held at the end of a pass; a key that set another
-// run state (a reopen, a copy that quits) ends it in any case.
-bool loopGoesOn(const AppState& s) {
-    return s.runState == RunState::Quit && !isKeyHeld(EscScanCode);
+// An Esc or a middle button press that the note refused to end on is one press until it is
+// let go; a second press this soon after the refusal ends the note all the same.
+constexpr long long SecondExitMs = 3000;
+
+// Esc and the middle button end the note only once the page on the screen is in the file or
+// in a rescue; where neither folder took the rescue the note stays with its `!`, and a second
+// press within SecondExitMs ends it, dropping the page knowingly. The session's end always
+// ends it (closeNoteFile makes the last try).
+bool endGranted(AppState& s) {
+    if (sessionEnding()) return true;
+    if (s.exitRefusedAtMs >= 0 && !s.exitKeyReleased) return false;
+    if (s.exitRefusedAtMs >= 0 && clockMs() - s.exitRefusedAtMs <= SecondExitMs) return true;
+    if (noteFileKeptForExit(s)) return true;
+    s.exitRefusedAtMs = clockMs();
+    s.exitKeyReleased = false;
+    return false;
+}
+
+// Esc ends the loop only while it is held at the end of a pass (read once a pass: a tap since
+// the last look reads as held once); a key that set another run state (a reopen, a copy that
+// quits) ends it in any case.
+bool loopGoesOn(AppState& s) {
+    if (s.runState != RunState::Quit) return false;
+    const bool escHeld = isKeyHeld(EscScanCode);
+    if (!escHeld && s.mouseButtons != MouseMiddle) s.exitKeyReleased = true;
+    return !escHeld || !endGranted(s);
 }
 
 // The end of a pass. A pass that did nothing waits for input: without limit when the file
@@ -128,7 +150,7 @@ bool pollPass(AppState& s) {
     if (keyed) handleKey(s);
     saveCursor(s);
     drawStatusRow(s);
-    if (middleButtonQuit(s)) return false;   // at once: this pass neither moves nor saves
+    if (middleButtonQuit(s) && endGranted(s)) return false;   // at once: this pass neither moves nor saves
     restoreCursor(s);
     const bool eventTaken = nextEvent(nullptr);   // dragStep takes it
     dragStep(s);
@@ -150,6 +172,7 @@ void openNoteWindow(AppState& s, int flags) {
     readWindowPos(s.winX, s.winY);
     openNoteFile(s);
     showStartPage(s);
+    showRescuedPage(s);
     restorePlace(s);
     drawCaret(s);
     caretToCursor(s);

@@ -105,16 +105,29 @@ std::vector<PageText> pagesToRescue(AppState& s) {
     return pages;
 }
 
-// Rule of the exit: an unsaved page is tried again for a while, then kept beside the file.
-void keepUnsavedPages(AppState& s) {
+// An unsaved page is tried again for a while, then kept in a rescue file: true when nothing
+// unsaved is left that neither the file nor a rescue holds.
+bool keepUnsavedPages(AppState& s) {
     for (const long long start = clockMs(); store(s).unsaved() && !store(s).waiting();) {
         store(s).retryNow(clockMs());
         if (!store(s).unsaved() || clockMs() - start >= ExitRetryMs) break;
         sleepMs(ExitRetryPauseMs);
     }
-    if (!store(s).unsaved()) return;
+    if (!store(s).unsaved()) return true;
     const std::vector<PageText> pages = pagesToRescue(s);
-    if (pages.empty() || writeRescue(s.file.path, pages, s.winX, s.winY)) store(s).forgetPending();
+    if (!pages.empty() && !writeRescue(s.file.path, pages, s.winX, s.winY)) return false;
+    store(s).forgetPending();
+    return true;
+}
+
+// The header and cursor record written, and what was written on the disk.
+bool writeExitRecords(AppState& s) {
+    if (!store(s).waiting()) {
+        saveHeader(s);
+        saveCursorRecord(s);
+    }
+    store(s).flush(clockMs());
+    return !store(s).unsaved() || keepUnsavedPages(s);
 }
 
 }  // namespace
@@ -155,6 +168,23 @@ bool readHeader(AppState& s) {
 void showStartPage(AppState& s) {
     if (readHeader(s)) loadPage(s);
     else initNoteFile(s);
+}
+
+// Rescues that the start could not add: without this, the last session's typing sat unseen in
+// a rescue while the old page showed without `!`. The rescue stays until a start can add it (a
+// page that the file's last pages hold by then is not added again); a late file takes the page
+// as a new last page.
+void showRescuedPage(AppState& s) {
+    const std::vector<std::string> pages = rescuedPages(s.file.path);
+    if (pages.empty()) return;
+    const long long held = store(s).waiting() ? 0 : pagesIn(store(s).fileByteCount());
+    const int last = int(std::min<long long>(LastReachableRecord, pageRecordOf(held)));
+    if (held > 0 && store(s).pageText(last) == pages.back()) return;
+    s.pageRecord = int(std::min<long long>(LastReachableRecord, pageRecordOf(held + 1)));
+    s.caretCol = PageFirstCol;
+    s.caretRow = PageFirstRow;
+    printPage(pages.back());
+    if (!store(s).waiting()) store(s).savePage(shownPage(s), clockMs(), false);
 }
 
 // Set up in place: bytes beyond those written keep their values.
@@ -204,14 +234,18 @@ void saveCursorRecord(AppState& s) {
 }
 
 // What the pass wrote and the two records are on the disk before the file is closed.
+// After noteFileKeptForExit kept everything, the records are written already: a second try
+// would find the page unsaved again and rescue it twice.
 void closeNoteFile(AppState& s) {
-    if (!store(s).waiting()) {
-        saveHeader(s);
-        saveCursorRecord(s);
-    }
-    store(s).flush(clockMs());
-    if (store(s).unsaved()) keepUnsavedPages(s);
+    if (!s.file.keptForExit) writeExitRecords(s);
+    s.file.keptForExit = false;
     store(s).close();
+}
+
+bool noteFileKeptForExit(AppState& s) {
+    if (!noteFileUnsaved(s)) return true;
+    s.file.keptForExit = writeExitRecords(s);
+    return s.file.keptForExit;
 }
 
 void pageUp(AppState& s) {

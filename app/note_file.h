@@ -20,6 +20,9 @@ void openNoteFile(AppState& s);
 bool readHeader(AppState& s);
 // The page the header names, or a new file set up with the help page.
 void showStartPage(AppState& s);
+// Where the start could not add the file's rescues (the file takes no write, or could not be
+// opened), the newest rescued page as a page past the file's end, unsaved: the `!`.
+void showRescuedPage(AppState& s);
 void initNoteFile(AppState& s);
 void loadPage(AppState& s);
 // The page on the screen into the file where it is not there yet (or a retry of it pending).
@@ -32,6 +35,10 @@ void saveCursorRecord(AppState& s);
 // The header and cursor record written and flushed; a page still unsaved is tried for up to a
 // second, then kept in a rescue file; the file closed.
 void closeNoteFile(AppState& s);
+// Before an exit that the user asked for: where the `!` shows, the header and cursor record
+// written and the unsaved page tried and then rescued, as closeNoteFile does. False when a
+// page is left that neither the file nor a rescue holds; the file stays open.
+bool noteFileKeptForExit(AppState& s);
 void pageUp(AppState& s);
 void pageDown(AppState& s);
 void showHelpPage(AppState& s);

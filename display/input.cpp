@@ -85,6 +85,11 @@ bool isKeyHeld(int scanCode) {
     return scanCode >= 0 && scanCode < 128 && d.input.held[scanCode] != 0;
 }
 
+bool sessionEnding() {
+    ScreenLockGuard lock;
+    return displayState().sessionEnding;
+}
+
 // A button pressed since the last read shows as down once, also when it is up again.
 int readMouse(int& x, int& y, int& wheel, int& buttons, int& clip) {
     ScreenLockGuard lock;

@@ -62,6 +62,8 @@ KeyString pollKey();
 bool discardRepeatedKeys();
 // Whether the key is down; Esc also once after a press that was let go since the last call.
 bool isKeyHeld(int scanCode);
+// The system logs off or shuts down (Esc reads as held from then on).
+bool sessionEnding();
 // 0 and the mouse state while the window is active and the pointer inside; else 1 and all
 // MouseUnseen. A button pressed since the last call counts as down in this one, also when it
 // was let go before it.

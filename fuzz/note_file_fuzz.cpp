@@ -34,6 +34,7 @@
 
 #include "app/data_file.h"
 #include "app/note_file.h"
+#include "app/rescue.h"
 #include "display/sim/sim.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/script/faulty_file.h"
@@ -70,7 +71,11 @@ std::string folder() {
 }
 
 std::string noteFile() { return folder() + "/" + DataFileName; }
-std::string rescueFile() { return folder() + "/" + RescueFileName; }
+bool rescued(const std::string& text) {
+    for (const std::string& page : rescuedPages(noteFile()))
+        if (page == text) return true;
+    return false;
+}
 
 // The system's data file, whose writes and flushes fail while told to.
 FileFaults faults;
@@ -294,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     useDataFileMaker(makeFaultyFile);
     faults.writes = faults.flushes = false;
     std::filesystem::remove(noteFile());
-    std::filesystem::remove(rescueFile());
+    for (const RescueFile& rescue : rescuesOf(noteFile())) std::filesystem::remove(rescue.path);
     if (hadFile) writeAll(noteFile(), before);
     std::vector<script::Step> steps;
     std::vector<std::string> stepLines;
@@ -319,7 +324,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A blank page that the file never took has nothing to keep.
     const bool blankAtEnd = shownAtEnd.find_first_not_of(' ') == std::string::npos;
     if (!out.endedEarly && shownAtEnd.size() == std::size_t(Page - Record) && !blankAtEnd)
-        check(isPageOfFile(readAll(noteFile()), shownAtEnd) || isPageOfFile(readAll(rescueFile()), shownAtEnd));
+        check(isPageOfFile(readAll(noteFile()), shownAtEnd) || rescued(shownAtEnd));
     checkFile(hadFile ? before : "", readAll(noteFile()), walk(lines, headerPage(hadFile ? before : "")), hadFile);
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "records/backup.h"
 #include "records/note_records.h"
 #include "records/page_reader.h"
+#include "records/rescue_files.h"
 #include "records/whole_file.h"
 
 namespace fs = std::filesystem;
@@ -210,14 +211,36 @@ bool namedAsNotesFile(const std::string& path) {
     return name == DataFileName;
 }
 
+// A rescue's own bytes tell whether the note will take it whole.
+void sayRescue(const RescueFile& rescue, std::ostream& out) {
+    out << "rescue file: " << rescue.path;
+    if (rescue.kind == RescueFile::Kind::Unnamed) {
+        out << " names no data file (an older vintu left it): the note does not add it; "
+            << "read it with vintu-notes export\n";
+        return;
+    }
+    File file;
+    std::string bytes;
+    if (rescue.kind == RescueFile::Kind::Own && (file.f = openFile(rescue.path, "rb"))) {
+        bytes.resize(static_cast<std::size_t>(std::max(0LL, fileSize(file.f))));
+        if (std::fread(bytes.data(), 1, bytes.size(), file.f) != bytes.size()) bytes.clear();
+    }
+    if (rescue.kind == RescueFile::Kind::Own && wholeRescue(bytes)) {
+        const std::size_t pages = (bytes.size() - RecordSize) / PageBytes;
+        out << (pages == 1 ? " holds a page" : " holds " + std::to_string(pages) + " pages")
+            << " that an exit could not save; the note adds "
+            << (pages == 1 ? "it as a new last page" : "them as new last pages") << " at its next start\n";
+        return;
+    }
+    out << " is damaged: the note keeps it aside and never adds it; read it with vintu-notes "
+        << "export\n";
+}
+
 // What lies beside the file that the user should know of: a page an exit could not save, kept
 // in a rescue file until the next start adds it; a backup that starts no longer renew.
 void sayWhatLiesBeside(const std::string& dataPath, long long size, std::ostream& out) {
     std::error_code ec;
-    const std::string rescue = rescuePathOf(dataPath);
-    if (fs::exists(fsPath(rescue), ec))
-        out << "rescue file: " << rescue << " holds a page that an exit could not save; the "
-            << "note adds it as a new last page at its next start\n";
+    for (const RescueFile& rescue : rescuesOf(dataPath)) sayRescue(rescue, out);
     if (size <= StartBackupLimit || !namedAsNotesFile(dataPath)) return;
     const std::string backup = backupPathOf(dataPath);
     out << "backup: " << (fs::exists(fsPath(backup), ec) ? backup + " is older than the file"

@@ -1,6 +1,6 @@
 // What the note's data file asks of the system: files by UTF-8 path, opened, removed, renamed,
-// sought, measured and put on the disk; a folder's names watched; the temporary folder; and the
-// clock that times the file's retries and flushes.
+// sought, measured and put on the disk; a folder's names watched and listed; the temporary
+// folder; and the clock that times the file's retries and flushes.
 //
 // The part of the system seam (os/os.h) that the application sees; the rest (which file a path
 // names, the data file's lock, the environment, the console, the primary display) it reaches
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // ---- Files, opened, removed, renamed, sought and measured by UTF-8 paths (wide at the system
 // on Windows, so that any folder name serves).
@@ -50,6 +51,10 @@ private:
 // The user's folder for temporary files as a UTF-8 path ending in its separator; "" when the
 // system names none.
 std::string temporaryFolder();
+// The names of the files in a folder that start with `prefix` (UTF-8, without the folder; ""
+// reads the current folder), in no set order; none when it cannot be read. The system picks
+// them out where it can, so that a temporary folder of thousands of files costs little.
+std::vector<std::string> fileNamesIn(const std::string& folder, const std::string& prefix);
 
 // ---- Milliseconds of a clock that only goes forward, from some fixed moment. Under the tests'
 // stand-in window, its virtual clock (os/stand_in_clock.h).

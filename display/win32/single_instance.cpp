@@ -91,17 +91,16 @@ bool raiseAnsweringNote(std::uint32_t hash, ULONGLONG waitMs) {
 
 }  // namespace
 
-// A note whose file another program deleted holds the lock of the file it had open; its window
-// still says that it runs on this path. The windows are asked only then: the first call into the
-// window system on this thread slows the start of every note.
+// The lock decides where it can be asked. Where it cannot (another program holds the file with
+// no sharing), or where it was free (the file was deleted, or another file renamed over it, and
+// the running note has not yet taken the new one's lock), the running note's window still says
+// that it runs on this path: the windows are asked once, before this note opens its own.
 bool claimNoteFile(const std::string& path) {
     Claim& held = claim();
     held = Claim{path, noteClaimHash(claimedNotePath(path))};
-    FileIdentity there;
-    const bool existed = identityAt(path, there);
     if (lockDataFile(path, true) == DataFileLock::HeldElsewhere)
         return !raiseAnsweringNote(held.hash, AnswerWaitMs);
-    if (existed || !raiseAnsweringNote(held.hash, 0)) return true;
+    if (!raiseAnsweringNote(held.hash, 0)) return true;
     releaseDataFileLock();
     return false;
 }

@@ -1,4 +1,5 @@
 // Files, which file a path names, paths and the environment of os/os.h, on POSIX systems.
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,4 +97,18 @@ std::string temporaryFolder() {
     std::string path = folder && *folder ? folder : "/tmp";
     if (path.back() != '/') path += '/';
     return path;
+}
+
+std::vector<std::string> fileNamesIn(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        struct stat info {};
+        const std::string name = entry->d_name;
+        if (name.rfind(prefix, 0) != 0) continue;
+        if (stat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(name);
+    }
+    closedir(dir);
+    return names;
 }

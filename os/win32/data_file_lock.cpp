@@ -1,6 +1,6 @@
 // The data file's lock of os/os.h on Windows: LockFileEx on a handle of the lock's own, shared
 // every way so that the note's own handle, other readers and a rename over the file go on as
-// before. The system lets the lock go when the handle closes, at the latest when the process
+// before; the handle never reads or writes a byte. The system lets the lock go when the handle closes, at the latest when the process
 // ends.
 #include <windows.h>
 
@@ -20,11 +20,18 @@ HeldLock& held() {
     return lock;
 }
 
-// Reading is all LockFileEx asks of the handle, so a read-only file is locked like another.
-HANDLE openForLock(const std::string& path, bool createMissing) {
-    return CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ,
+HANDLE openFor(const std::string& path, DWORD access, bool createMissing) {
+    return CreateFileW(wideFromUtf8(path).c_str(), access,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        createMissing ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A handle that can write where the file allows it: a file system that passes the lock on to
+// other systems (a network share, Wine's other prefixes) may make an exclusive lock on a
+// read-only handle a shared one. A file that takes no write is locked on a handle that reads.
+HANDLE openForLock(const std::string& path, bool createMissing) {
+    const HANDLE file = openFor(path, GENERIC_READ | GENERIC_WRITE, createMissing);
+    return file != INVALID_HANDLE_VALUE ? file : openFor(path, GENERIC_READ, createMissing);
 }
 
 // False only when another handle holds the range. A file system that takes no byte-range lock

@@ -1,7 +1,8 @@
 // Starts a program with its own application-data folder, as the tests need: Wine sets APPDATA
 // itself and ignores the variable of the Linux environment. The arguments travel as Unicode,
 // so the folder may be named in any script.
-// Usage: launch APPDATA PROGRAM [ARGS...]. Prints "pid N" (the program's Windows process id) at
+// Usage: launch APPDATA PROGRAM [ARGS...], with E2E_TEMP in the environment for a temporary
+// folder of the case's own. Prints "pid N" (the program's Windows process id) at
 // once, waits for the program and ends with its exit code; 125 when it could not be started.
 #include <windows.h>
 
@@ -21,6 +22,14 @@ constexpr int CannotStart = 125;
 int wmain(int argc, wchar_t** argv) {
     if (argc < 3) return CannotStart;
     SetEnvironmentVariableW(L"APPDATA", argv[1]);
+    // A case may give the program a temporary folder of its own (E2E_TEMP, a Windows path), as
+    // a full system drive leaves it: Wine sets TEMP and TMP itself as it sets APPDATA.
+    wchar_t temp[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"E2E_TEMP", temp, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) {
+        SetEnvironmentVariableW(L"TEMP", temp);
+        SetEnvironmentVariableW(L"TMP", temp);
+    }
     std::wstring line = commandLine(argc, argv, 2);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -130,6 +130,100 @@ test_a_second_start_brings_a_minimized_or_a_covered_note_to_the_front() {
 minimize 1 0 0"
 }
 
+# A backup program or a scanner holds the file with no sharing while the note starts, and again
+# at a second start: neither start could open the file to ask for its lock, and both ran.
+test_a_second_start_while_another_program_holds_the_file_raises_the_running_note() {
+    local data file first note_wid out=$E2E_CASE_DIR/hold
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 1
+    wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 7000 >"$out" 2>/dev/null &
+    echo $! >>"$E2E_CASE_DIR/pids"
+    wait_until 10 grep -q held "$out" || fail "the helper could not hold the file"
+    start_vintu "$data"
+    first=$E2E_PID
+    wait_window vintu || fail "no window titled vintu"
+    note_wid=$E2E_WID
+    expect_soon 5 1 "the mark while the file is held" save_mark
+    start_vintu "$data"
+    wait_exit 5 || fail "a second note runs while another program holds the file"
+    expect_eq "$E2E_EXIT" 0 "the second start's exit code"
+    expect_eq "$(stacking)" "1 0" "the note's windows"
+    E2E_PID=$first
+    expect_soon 10 0 "the mark once the file is free" save_mark
+    focus_window "$note_wid" || fail "the note takes no focus"
+    keys Q
+    expect_soon 3 "Qage 1                  " "typing reaches the file" line_text "$file" 1 1
+    end_note
+}
+
+# A sync client renames a new file over the data file: a start before the running note took
+# the new file's lock took it itself and ran as a second note.
+test_a_second_start_right_after_a_rename_over_the_file_raises_the_running_note() {
+    local data file first note_wid
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    write_pages "$file" 1
+    start_note "$data"
+    first=$E2E_PID note_wid=$E2E_WID
+    cp "$file" "$file.sync" && mv "$file.sync" "$file"
+    sleep 0.2
+    start_vintu "$data"
+    wait_exit 5 || fail "a second note runs after a rename over the file"
+    expect_eq "$E2E_EXIT" 0 "the second start's exit code"
+    expect_eq "$(stacking)" "1 0" "the note's windows"
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the note takes no focus"
+    keys Q
+    expect_soon 3 "Qage 1                  " "typing reaches the file at the path" line_text "$file" 1 1
+    end_note
+}
+
+# The visible X windows titled vintu, one a line.
+note_windows() { timeout 5 xdotool search --onlyvisible --name '^vintu$' 2>/dev/null | sort; }
+
+# Two Wine prefixes (two machines' views of one share): the lock on a handle that only read was
+# a shared one, so both notes wrote the file, and an import --force from the other prefix
+# replaced it under the running note.
+test_a_note_and_an_import_of_another_prefix_leave_the_running_notes_file_alone() {
+    local data file other text first note_wid before_windows wid
+    other=$E2E_CASE_DIR/prefix2
+    trap 'WINEPREFIX=$other timeout 20 wineserver -k 2>/dev/null; e2e_sweep "$E2E_CASE_DIR"' EXIT
+    WINEPREFIX=$other timeout 100 wineboot -i >/dev/null 2>&1 || fail "the second prefix does not boot"
+    WINEPREFIX=$other timeout 60 wineserver -w
+    data=$(appdata_dir data)
+    file=$data/_vintu_.dat
+    text=$E2E_CASE_DIR/import.txt
+    write_pages "$file" 1
+    printf 'imported\n' >"$text"
+    start_note "$data"
+    first=$E2E_PID note_wid=$E2E_WID
+    cp "$file" "$E2E_CASE_DIR/before.dat"
+    before_windows=$(note_windows)
+    WINEPREFIX=$other wine "$E2E_HELPERS/launch.exe" "$(winpath "$data")" "$(winpath "$E2E_WIN/vintu.exe")" \
+        >/dev/null 2>&1 &
+    echo $! >>"$E2E_CASE_DIR/pids"
+    wait_until 30 eval '[ -n "$(comm -13 <(echo "$before_windows") <(note_windows))" ]' ||
+        fail "the other prefix's note shows no window"
+    wid=$(comm -13 <(echo "$before_windows") <(note_windows) | head -n 1)
+    sleep 2.5   # its wait for an answering window
+    focus_window "$wid" || fail "the other prefix's note takes no focus"
+    let_the_loop_start
+    keys Z
+    sleep 1.5
+    cmp -s "$file" "$E2E_CASE_DIR/before.dat" || fail "the other prefix's note wrote the file"
+    WINEPREFIX=$other timeout 60 wine "$E2E_HELPERS/launch.exe" "$(winpath "$data")" \
+        "$(winpath "$E2E_WIN/vintu-notes.exe")" import "$(winpath "$text")" "$(winpath "$file")" --force \
+        >/dev/null 2>&1
+    expect_eq "$?" 3 "import --force from the other prefix"
+    cmp -s "$file" "$E2E_CASE_DIR/before.dat" || fail "the import replaced the running note's file"
+    E2E_PID=$first
+    focus_window "$note_wid" || fail "the note takes no focus"
+    keys Q
+    expect_soon 3 "Qage 1                  " "the running note still writes" line_text "$file" 1 1
+    end_note
+}
+
 cover_with_notepad() {  # Wine's Notepad over the note, in front; its pid in OTHER_PID
     start_program "$(appdata_dir notepad)" "$WINEPREFIX/drive_c/windows/notepad.exe"
     OTHER_PID=$E2E_WINPID

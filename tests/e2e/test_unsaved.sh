@@ -106,7 +106,8 @@ test_f1_while_the_mark_shows_on_a_full_disk_keeps_the_unsaved_page() {
     end_note
 }
 
-rescue_in_prefix() { find "$WINEPREFIX/drive_c" -name _vintu_.rescue.dat 2>/dev/null | head -n 1; }
+# A rescue in the temporary folder names its data file: _vintu_.rescue.HHHHHHHH.dat.
+rescue_in_prefix() { find "$WINEPREFIX/drive_c" -name '_vintu_.rescue*.dat' 2>/dev/null | head -n 1; }
 
 test_an_exit_while_the_mark_shows_keeps_the_page_in_a_rescue_file_the_next_start_adds() {
     trap 'release_immutables; e2e_sweep "$E2E_CASE_DIR"' EXIT

@@ -167,7 +167,7 @@ TEST_F(Unsaved, ASecondRescueKeepsThePagesOfTheFirst) {
     writeFileBytes(dir.noteFile(), header() + pageBytes(3, 2, {"mine"}));
     block(true);
     run(steps({"text A"}));
-    run(steps({"Right", "text B"}));
+    run(steps({"Prior", "Right", "text B"}));   // from the rescued page that the start shows
     block(false);
     run(steps({"idle 2"}));
     const std::string after = bytes();

@@ -2,6 +2,8 @@
 // code, and the repaired copy it writes beside the file (never in place).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "notes/verbs.h"
 #include "records/backup.h"
+#include "records/note_claim.h"
 #include "records/note_records.h"
 #include "tests/script/fixture.h"
 #include "tests/unit/case_names.h"
@@ -156,7 +159,7 @@ TEST_P(CheckBeside, NamesARescueFileAndABackupThatStartsNoLongerMake) {
     TempFolder dir;
     writeFileBytes(dir.noteFile(), Sound);
     if (c.large) std::filesystem::resize_file(dir.noteFile(), StartBackupLimit + PageBytes);
-    if (c.rescue) writeFileBytes(dir.path() + "/" + RescueFileName, Sound);
+    if (c.rescue) writeFileBytes(dir.path() + "/" + RescueFileName, header(400, 256, 1) + page("one"));
     if (c.backup) writeFileBytes(backupPathOf(dir.noteFile()), Sound);
     std::ostringstream out, err;
     checkNotes(dir.noteFile(), false, {out, err});
@@ -184,6 +187,61 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"a large file without a backup", false, true, false, {"backup: none" + NoBackup}},
         BesideCase{"a large file's stale backup", false, true, true,
                    {"backup: {dir}/_vintu_.bak is older than the file" + NoBackup}}));
+
+// Check named only "_vintu_.rescue.dat" beside the file: a rescue in the temporary folder, a
+// second rescue, a damaged one were never mentioned, and the file was called sound.
+struct RescueSaid {
+    const char* name;        // in the folder, or after "temp:" in the temporary folder
+    std::string bytes;
+    const char* said;        // after "rescue file: PATH"; "" when check must not name it
+};
+
+class CheckRescues : public testing::Test {
+protected:
+    void SetUp() override { setenv("TMPDIR", temp.path().c_str(), 1); }
+    void TearDown() override { unsetenv("TMPDIR"); }
+    std::string ownTag() const {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%08lx", static_cast<unsigned long>(noteClaimHash(claimedNotePath(dir.noteFile()))));
+        return tag;
+    }
+    TempFolder dir, temp;
+};
+
+TEST_F(CheckRescues, NamesEveryRescueOfTheFileBesideItAndInTheTemporaryFolder) {
+    const std::string one = header(400, 256, 1) + page("one");
+    const std::string two = one + page("two");
+    const std::string own = "_vintu_.rescue." + ownTag();
+    const std::vector<RescueSaid> rescues = {
+        {"_vintu_.rescue.dat", one, " holds a page that an exit could not save; the note adds it as a new last page at its next start"},
+        {"_vintu_.rescue-2.dat", two, " holds 2 pages that an exit could not save; the note adds them as new last pages at its next start"},
+        {"_vintu_.rescue-3.dat", one.substr(0, 224), " is damaged: the note keeps it aside and never adds it; read it with vintu-notes export"},
+        {"_vintu_.rescue-2.dat.damaged", one, " is damaged: the note keeps it aside and never adds it; read it with vintu-notes export"},
+        {"_vintu_.rescue.backup.dat", one, ""},
+        {"temp:_vintu_.rescue.dat", one, " names no data file (an older vintu left it): the note does not add it; read it with vintu-notes export"},
+        {"temp:_vintu_.rescue.00000001.dat", one, ""},
+    };
+    writeFileBytes(temp.path() + "/" + own + "-4.dat", one);
+    writeFileBytes(dir.noteFile(), Sound);
+    for (const RescueSaid& r : rescues) {
+        const std::string name = r.name;
+        writeFileBytes(name.rfind("temp:", 0) == 0 ? temp.path() + "/" + name.substr(5) : dir.path() + "/" + name, r.bytes);
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(checkNotes(dir.noteFile(), false, {out, err}), 0) << "rescues are no damage of the file";
+    std::vector<std::string> said, expected;
+    std::istringstream report(out.str());
+    for (std::string line; std::getline(report, line);)
+        if (line.rfind("rescue file: ", 0) == 0) said.push_back(line);
+    for (const RescueSaid& r : rescues) {
+        const std::string name = r.name;
+        if (*r.said == '\0' || name.rfind("temp:", 0) == 0) continue;
+        expected.push_back("rescue file: " + dir.path() + "/" + name + r.said);
+    }
+    expected.push_back("rescue file: " + temp.path() + "/" + own + "-4.dat" + rescues[0].said);
+    expected.push_back("rescue file: " + temp.path() + "/_vintu_.rescue.dat" + rescues[5].said);
+    EXPECT_EQ(said, expected);
+}
 
 // Export, find and list read only a file that the note could have written: a text given in
 // place of the data file used to export as garbage with exit 0. A data file that another program
