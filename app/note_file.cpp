@@ -288,6 +288,7 @@ void showHelpPage(AppState& s) {
     if (!blank && page1 != helpPageText() && !store(s).appendPage(page1, clockMs())) return;
     s.pageRecord = 1;
     printHelpPage(s);
+    tellReaders(ReaderNews::HelpPage);
 }
 
 // `!` also while another process holds the file's lock: nothing of this note is written then.
