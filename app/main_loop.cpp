@@ -22,7 +22,7 @@ constexpr long long LongestFileWaitMs = 1000;
 bool isDown(int virtualKey) { return (keyState(virtualKey) & KeyDownBit) != 0; }
 
 void pasteKey(AppState& s) {
-    if (s.shiftAtPoll) pasteText(s);
+    if (s.shiftAtPoll || dictatedTextWaiting()) pasteText(s);
 }
 
 // The two-byte tests. Their order is part of what they do: every row whose code matches acts,

@@ -307,6 +307,7 @@ void showHelpPage(AppState& s) {
     followShownPage(s);   // the pages pending at the end went in first: one of them may be this
     s.pageRecord = 1;
     printHelpPage(s);
+    tellReaders(ReaderNews::HelpPage);
 }
 
 // `!` also while another process holds the file's lock: nothing of this note is written then.

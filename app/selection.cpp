@@ -77,6 +77,12 @@ void copyMarks(AppState& s) {
     if (s.ctrlMarked) s.runState = RunState::QuitAfterCopy;
 }
 
-void copyToClipboard(const std::string& text) { putClipboardText(text); }
+void copyToClipboard(const std::string& text) {
+    putClipboardText(text);
+    tellReaders(ReaderNews::Copied, static_cast<int>(text.size()));
+}
 
-std::string clipboardText() { return clipboardText437(); }
+std::string clipboardText() {
+    std::string dictated;
+    return takeDictatedText(dictated) ? dictated : clipboardText437();
+}

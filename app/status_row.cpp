@@ -1,6 +1,7 @@
 #include "app/status_row.h"
 
 #include "app/note_file.h"
+#include "display/window.h"
 
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ void blankCounter(int width) {
 void drawSaveMark(AppState& s) {
     const bool unsaved = noteFileUnsaved(s);
     if (!unsaved && !s.saveMarkShown) return;
+    if (unsaved != s.saveMarkShown) tellReaders(unsaved ? ReaderNews::NotSaved : ReaderNews::Saved);
     s.saveMarkShown = unsaved;
     setColour(TextColour, PaperColour);
     locate(StatusRow, SaveMarkCol);

@@ -84,3 +84,13 @@ std::string cp437FromClipboard(std::u16string_view text) {
         out += static_cast<char>(cp437FromTextChar(decodeUtf16(text, pos)));
     return out;
 }
+
+char32_t foldedCase(char32_t ch) {
+    const bool capital = (ch >= U'A' && ch <= U'Z') || (ch >= 0xC0 && ch <= 0xDE && ch != 0xD7);
+    return capital ? ch + 0x20 : ch;
+}
+
+std::u32string foldedCase(std::u32string text) {
+    for (char32_t& c : text) c = foldedCase(c);
+    return text;
+}

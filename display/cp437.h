@@ -35,3 +35,9 @@ std::u16string clipboardFromCp437(std::string_view cp437);
 // code page lacks gives one '?', a surrogate pair (or a lone surrogate) included; so do the
 // pictures of 7, 8, 9, 10 and 13, which would otherwise paste as controls.
 std::string cp437FromClipboard(std::u16string_view text);
+
+// A character as the case-blind match compares it (vintu-notes' find -i, a reader's search of
+// the page): A to Z and the Latin capitals U+00C0 to U+00DE (but the multiplication sign) as
+// their small letters, every other character as it is.
+char32_t foldedCase(char32_t ch);
+std::u32string foldedCase(std::u32string text);

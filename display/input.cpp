@@ -5,6 +5,7 @@
 
 #include "display/display_state.h"
 #include "display/platform.h"
+#include "display/window.h"
 
 namespace {
 
@@ -47,6 +48,21 @@ bool inputPending() {
 }
 
 }  // namespace
+
+bool dictatedTextWaiting() {
+    ScreenLockGuard lock;
+    return displayState().input.dictation;
+}
+
+bool takeDictatedText(std::string& cp437) {
+    ScreenLockGuard lock;
+    InputState& in = displayState().input;
+    if (!in.dictation) return false;
+    cp437 = std::move(in.dictated);
+    in.dictated.clear();
+    in.dictation = false;
+    return true;
+}
 
 KeyString pollKey() {
     int code = 0;

@@ -256,3 +256,10 @@ void storeKey(int code, bool repeat, bool follows) {
     k.keyWaiting = true;
     inputStored();
 }
+
+void dictateText(const std::string& cp437) {
+    InputState& in = input();
+    in.dictated = cp437;
+    in.dictation = true;
+    storeKey(InsertKeyCode);
+}

@@ -103,6 +103,10 @@ void queueEvent(const WindowEvent& event);
 // How many keys the ring holds, stored and not yet polled.
 int keysWaiting();
 
+// A text to lay at the caret as a paste (dictatedTextWaiting in display/window.h): it replaces
+// any text still waiting and comes with the key Insert.
+void dictateText(const std::string& cp437);
+
 // Adds a key code, dropping the oldest when the buffer is full; sets the key-waiting flag.
 // `repeat`: an auto-repeat of a held key; `follows`: a further key string of the key stored
 // before it. The poll loop may discard both unhandled.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "display/input.h"
 
@@ -56,4 +57,9 @@ struct InputState {
     MouseState mouse;
     EventQueue events;
     bool active = false;                    // the window is the active one and not minimized
+    bool dictation = false;                 // a dictated text waits to be laid as a paste
+    std::string dictated;                   // its code page 437 bytes
 };
+
+// The ring's code of the key Insert (its extended code 82), with which a dictated text comes.
+constexpr std::int32_t InsertKeyCode = (82 << 8) | 0xFF;

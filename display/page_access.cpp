@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display/cp437.h"
+#include "records/utf8.h"
 
 namespace {
 
@@ -159,6 +160,78 @@ std::vector<TextSpan> markedSpans(const CellScreen& screen, const PageArea& area
 TextSpan caretSpan(const PageArea& area, int col, int row) {
     const int offset = offsetOfCell(area, col, row);
     return {offset, offset};
+}
+
+PageSelection copiedSelection(const CellScreen& screen, const PageArea& area,
+                              const MarkColours& marks, Colour paper, int caretCol, int caretRow) {
+    PageSelection selection;
+    bool anyMark = false, ctrl = false, inRun = false;
+    for (int r = area.firstRow; r < area.firstRow + area.rows; ++r) {
+        for (int c = area.firstCol; c < area.firstCol + area.cols; ++c) {
+            const Colour bg = screen.cellColour(c, r);
+            anyMark = anyMark || bg == marks.shift || bg == marks.ctrl;
+            ctrl = ctrl || bg == marks.ctrl;
+            const bool taken = bg != paper;
+            const int offset = offsetOfCell(area, c, r);
+            if (taken && inRun) selection.spans.back().end = offset + 1;
+            if (taken && !inRun) selection.spans.push_back({offset, offset + 1});
+            inRun = taken;
+        }
+    }
+    if (!anyMark) return {};
+    auto& spans = selection.spans;
+    if (ctrl) {
+        const std::u16string text = gridText(screen, area);
+        while (!spans.empty() && text[spans.front().start] == u' ')
+            if (++spans.front().start == spans.front().end) spans.erase(spans.begin());
+        while (!spans.empty() && text[spans.back().end - 1] == u' ')
+            if (--spans.back().end == spans.back().start) spans.pop_back();
+    }
+    const int caret = offsetOfCell(area, caretCol, caretRow);
+    selection.activeAtStart = !spans.empty() && spans.front().start == caret;
+    return selection;
+}
+
+int findText(const std::u16string& text, std::u16string wanted, bool backward, bool ignoreCase) {
+    if (wanted.empty() || wanted.size() > text.size()) return -1;
+    std::u16string within = text;
+    if (ignoreCase) {
+        for (char16_t& ch : within) ch = static_cast<char16_t>(foldedCase(char32_t(ch)));
+        for (char16_t& ch : wanted) ch = static_cast<char16_t>(foldedCase(char32_t(ch)));
+    }
+    const std::size_t at = backward ? within.rfind(wanted) : within.find(wanted);
+    return at == std::u16string::npos ? -1 : static_cast<int>(at);
+}
+
+namespace {
+
+std::u16string number(int n) {
+    std::u16string digits;
+    do digits.insert(digits.begin(), char16_t(u'0' + n % 10));
+    while ((n /= 10) > 0);
+    return digits;
+}
+
+}  // namespace
+
+std::u16string noteName(const std::string& title, int page, bool unsaved) {
+    std::u16string name = utf16FromUtf8(title);
+    if (page > 0) name += u", page " + number(page);
+    if (unsaved) name += u", not saved";
+    return name;
+}
+
+std::u16string newsWords(const News& news) {
+    switch (news.kind) {
+    case NewsKind::PageTurned: return u"page " + number(news.count);
+    case NewsKind::HelpPage: return u"help page";
+    case NewsKind::NotSaved: return u"not saved";
+    case NewsKind::Saved: return u"saved";
+    case NewsKind::OnTop: return u"always on top";
+    case NewsKind::Ordinary: return u"ordinary window";
+    case NewsKind::Copied: break;
+    }
+    return u"copied " + number(news.count) + (news.count == 1 ? u" character" : u" characters");
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "display/cell_screen.h"
+#include "display/display_state.h"
 
 // Where the page lies on the screen, in cells from (1, 1), and the size of one cell in the
 // note's pixels.
@@ -78,6 +79,29 @@ std::vector<TextSpan> markedSpans(const CellScreen& screen, const PageArea& area
                                   const MarkColours& marks);
 // The empty range before the caret's cell.
 TextSpan caretSpan(const PageArea& area, int col, int row);
+
+// The page's selection as a reader is told it while marks show: exactly the cells a copy takes
+// (every cell of the page off the paper: the marks and the caret's cell), without the blank
+// cells at either end where the Ctrl mark shows, as runs the way markedSpans makes them. The
+// caret is at the start (`activeAtStart`) when its cell begins the first run, else at the end.
+// No spans while nothing is marked.
+struct PageSelection {
+    std::vector<TextSpan> spans;
+    bool activeAtStart = false;
+};
+PageSelection copiedSelection(const CellScreen& screen, const PageArea& area,
+                              const MarkColours& marks, Colour paper, int caretCol, int caretRow);
+
+// ---- Searching. Where `wanted` first (or with `backward` last) stands in `text`, from 0; -1
+// where it does not, or is empty. `ignoreCase` folds as display/cp437.h's foldedCase does.
+int findText(const std::u16string& text, std::u16string wanted, bool backward, bool ignoreCase);
+
+// ---- What a reader is told beside the text, in the screen's words.
+// The page's name: the window's title (UTF-8), the page's number, ", not saved" while `!` shows.
+std::u16string noteName(const std::string& title, int page, bool unsaved);
+// A change as a reader hears it: "page 3", "help page", "not saved", "saved", "always on top",
+// "ordinary window", "copied 6 characters".
+std::u16string newsWords(const News& news);
 
 // ---- High contrast. The system's colours (0xRRGGBB) that the page is shown in.
 struct ContrastColours {

@@ -28,6 +28,18 @@ int openWindow(int width, int height, int depth, int flags);
 // key after its drawing, so the window layer tells them of a key's changes all at once. Costs
 // one store while no assistive program has asked for the page.
 void showCaretCell(int col, int row, int page);
+// What a sighted user reads at a glance beside the page's text, for assistive programs to say
+// in the screen's words. The page's number comes with showCaretCell; a window opened with
+// another StayOnTop than the one before is told by openWindow itself.
+enum class ReaderNews {
+    HelpPage,   // F1 showed the help page
+    NotSaved,   // the status row's `!` appeared
+    Saved,      // the `!` went
+    Copied,     // a copy went to the clipboard; `count` its characters
+};
+// Tells the window layer of one such change, once, as it happens; costs one store while no
+// assistive program has asked for the page.
+void tellReaders(ReaderNews news, int count = 0);
 // The icon of the windows opened from now on: the program's icon resource of this number. With
 // 0, or in a program without that resource, a window has the system's default icon.
 void useWindowIcon(int resource);
@@ -51,6 +63,12 @@ constexpr int Packet = 0xE7;
 // The system's key state of a virtual key as the application thread sees it while the user
 // holds it: KeyDownBit set while down. Used for vk::Shift and vk::Control.
 short keyState(int virtualKey);
+
+// Text a program (a dictation program, through the page's Value pattern) laid on the page: it
+// comes as the key Insert, to be pasted as Shift+Insert pastes the clipboard. True while such a
+// text waits; taking it leaves none.
+bool dictatedTextWaiting();
+bool takeDictatedText(std::string& cp437);
 
 // The clipboard as text in code page 437. The platform carries it as Unicode text, so other
 // programs read real characters; characters code page 437 lacks read back as "?".

@@ -67,12 +67,6 @@ std::string whyNoLineHolds(const std::u32string& text, bool ignoreCase) {
 
 }  // namespace
 
-std::u32string foldedCase(std::u32string text) {
-    for (char32_t& c : text)
-        if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c += 0x20;
-    return text;
-}
-
 int findNotes(const std::string& text, const std::string& dataPath, bool ignoreCase, Messages m) {
     const std::u32string asked = unicodeOf(text);
     if (std::string why = whyNoLineHolds(asked, ignoreCase); !why.empty())

@@ -20,7 +20,3 @@ int findNotes(const std::string& text, const std::string& dataPath, bool ignoreC
 // One line a page: a mark ("*" for the page the note shows, else a blank), the page's number
 // and its first line that is not blank, without its leading blanks.
 int listNotes(const std::string& dataPath, Messages m);
-
-// Unicode text as the case-blind match compares it: A to Z and the Latin capitals U+00C0 to
-// U+00DE (but the multiplication sign) as their small letters.
-std::u32string foldedCase(std::u32string text);

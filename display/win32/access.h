@@ -2,10 +2,15 @@
 //
 // The window answers WM_GETOBJECT with objects that read the page (display/page_access.h):
 // for OBJID_CLIENT an IAccessible of role text, for OBJID_CARET one at the caret's cell, and
-// for UI Automation a provider of control type Edit with the Value and Text patterns. Nothing
-// of this costs anything before the first WM_GETOBJECT: the system's accessibility libraries
-// are loaded then, and only from then on does the window keep a (never shown) system caret on
-// the caret's cell and raise the events a reader listens for.
+// for UI Automation a provider of control type Edit with the Value and Text patterns. An
+// answer that no call on its object has claimed yet is handed out again, so a flood of
+// questions costs one answer while a reader asking at any moment is answered. Before the first
+// question the window keeps only a (never shown) system caret on the caret's cell while it has
+// the keyboard; the system's accessibility libraries (from the system folder only) are loaded
+// at that question, and only from then on does the window raise the events a reader listens
+// for: the text's and the caret's changes after each key, the name ("vintu, page 3, not saved")
+// as it changes, and the display layer's news (DisplayState::news) as UI Automation
+// notifications. A window opened after a reader asked tells it from its start.
 //
 // Threads: every function here runs on the window thread with the screen lock held, except
 // newPageProvider. The objects' methods take the screen lock themselves (the window thread
@@ -21,14 +26,16 @@ struct WindowInstance;
 
 // ---- Answers and events (access_objects.cpp).
 // WM_GETOBJECT: an object for OBJID_CLIENT, OBJID_CARET and UI Automation's root; 0 for any
-// other id, and for a caller that asks far more often than any reader does.
+// other id.
 LRESULT answerGetObject(WindowInstance& w, WPARAM wParam, LPARAM lParam);
-// WM_SETFOCUS (true) and WM_KILLFOCUS: the system caret comes and goes with the keyboard.
+// WM_SETFOCUS (true) and WM_KILLFOCUS: the system caret comes and goes with the keyboard, from
+// the start.
 void accessFocusChanged(WindowInstance& w, bool focused);
-// After a transfer of changed rows: a caret drawn at another cell, a changed page text or page
-// number reach the system caret and the listeners. Does nothing before the first question.
+// After a transfer of changed rows: a caret drawn at another cell reaches the system caret; a
+// changed text, caret, selection, name and the news reach the listeners once a reader asked.
 void accessAfterTransfer(WindowInstance& w);
-// The window is about to be destroyed: every object answers "not available" from now on.
+// The window is about to be destroyed: every object answers "not available" from now on, and
+// UI Automation is told its provider is gone.
 void accessWindowGone(WindowInstance& w);
 
 // ---- High contrast (high_contrast.cpp).

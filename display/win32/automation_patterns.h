@@ -24,6 +24,10 @@ struct ITextProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_DocumentRange(ITextRangeProvider** range) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(int* kind) = 0;
 };
+struct ITextProvider2 : ITextProvider {
+    virtual HRESULT STDMETHODCALLTYPE RangeFromAnnotation(IRawElementProviderSimple* annotation, ITextRangeProvider** range) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCaretRange(BOOL* isActive, ITextRangeProvider** range) = 0;
+};
 struct ITextRangeProvider : IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider** range) = 0;
     virtual HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider* range, BOOL* same) = 0;

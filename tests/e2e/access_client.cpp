@@ -6,6 +6,11 @@
 //   access_client caret CLASS    prints "caret X Y W H" (OBJID_CARET's location on the screen)
 //                                and "system X Y W H" (the system caret of GetGUIThreadInfo,
 //                                on the screen)
+//   access_client system CLASS   prints "system X Y W H" alone, asking the note for nothing
+//   access_client reader CLASS SECONDS
+//                                asks as a screen reader does on every event, every 50 ms for
+//                                SECONDS: a check (UI Automation's root, never claimed), then a
+//                                fetch (OBJID_CLIENT and its role); prints "asked N, answered K"
 //   access_client events CLASS FILE SECONDS
 //                                hooks WinEvents of all processes for SECONDS, filtered by the
 //                                note's window, and appends "value", "caret" or "name" per event
@@ -69,20 +74,50 @@ int page(HWND window) {
     return 0;
 }
 
+// The system caret of GetGUIThreadInfo, on the screen, as "system X Y W H".
+bool printSystemCaret(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    if (!GetGUIThreadInfo(thread, &info)) return false;
+    POINT corner{info.rcCaret.left, info.rcCaret.top};
+    if (info.hwndCaret) ClientToScreen(info.hwndCaret, &corner);
+    std::printf("system %ld %ld %ld %ld\n", corner.x, corner.y, info.rcCaret.right - info.rcCaret.left,
+                info.rcCaret.bottom - info.rcCaret.top);
+    return true;
+}
+
 int caret(HWND window) {
     IAccessible* object = objectOf(window, OBJID_CARET);
     if (!object) return 1;
     long x = 0, y = 0, w = 0, h = 0;
     object->accLocation(&x, &y, &w, &h, self());
     object->Release();
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    if (!GetGUIThreadInfo(thread, &info)) return 1;
-    POINT corner{info.rcCaret.left, info.rcCaret.top};
-    if (info.hwndCaret) ClientToScreen(info.hwndCaret, &corner);
-    std::printf("caret %ld %ld %ld %ld\nsystem %ld %ld %ld %ld\n", x, y, w, h, corner.x, corner.y,
-                info.rcCaret.right - info.rcCaret.left, info.rcCaret.bottom - info.rcCaret.top);
+    std::printf("caret %ld %ld %ld %ld\n", x, y, w, h);
+    return printSystemCaret(window) ? 0 : 1;
+}
+
+// One event's questions as a screen reader asks them: whether the window has a UI Automation
+// provider of its own (an answer it never claims), then the object and its role.
+bool checkThenFetch(HWND window) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, WM_GETOBJECT, 0, -25, SMTO_ABORTIFHUNG, 2000, &result) || !result)
+        return false;
+    IAccessible* object = objectOf(window, OBJID_CLIENT);
+    if (!object) return false;
+    VARIANT role{};
+    const bool read = SUCCEEDED(object->get_accRole(self(), &role)) && role.vt == VT_I4 && role.lVal == ROLE_SYSTEM_TEXT;
+    object->Release();
+    return read;
+}
+
+int reader(HWND window, int seconds) {
+    int asked = 0, answered = 0;
+    for (const DWORD end = GetTickCount() + DWORD(seconds) * 1000; GetTickCount() < end; Sleep(50)) {
+        ++asked;
+        answered += checkThenFetch(window);
+    }
+    std::printf("asked %d, answered %d\n", asked, answered);
     return 0;
 }
 
@@ -216,6 +251,8 @@ int main(int argc, char** argv) {
     const std::string verb = argv[1];
     if (verb == "page") return page(window);
     if (verb == "caret") return caret(window);
+    if (verb == "system") return printSystemCaret(window) ? 0 : 1;
+    if (verb == "reader" && argc > 3) return reader(window, std::atoi(argv[3]));
     if (verb == "events" && argc > 4) return events(window, argv[3], std::atoi(argv[4]));
     if (verb == "automation") return automation(window);
     if (verb == "flood" && argc > 3) return flood(window, std::atoi(argv[3]));

@@ -15,14 +15,19 @@
 # the time to show.
 
 E2E_HELPERS=${E2E_WIN:-}/e2e
+# The program's facts, as the build writes them from its headers (tests/e2e/README.md lists
+# them): DATA_FILE_NAME, CENTRE_X CENTRE_Y (where the window opens), TEXT_COLOUR, the record
+# layout (RECORD_SIZE, RECORDS_PER_PAGE, RECORD_TEXT_LENGTH, LINES_PER_PAGE, LINE_LENGTH) and
+# the rest.
+if [ -f "$E2E_HELPERS/facts.sh" ]; then
+    source "$E2E_HELPERS/facts.sh"
+else
+    echo "missing $E2E_HELPERS/facts.sh (run ./dev build)" >&2
+fi
 # The class names of the windows the tests look for.
 VINTU_CLASS=${VINTU_CLASS:-vintu}
 BARE_CLASS=vintu_bare_window
 DESKTOP_COLOUR=336699
-# Where the note's window opens: centred on the 1024 x 768 display.
-CENTRE_X=400 CENTRE_Y=256
-# The writing's colour, in which the save mark shows.
-TEXT_COLOUR=220099
 # The script files that the scripted runner and the tests here both play.
 SCENARIOS=${E2E_DIR:-}/../scenarios
 
@@ -344,7 +349,7 @@ expect_drag_kept() {
     window_info "$VINTU_CLASS" || fail "the window is gone"
     expect_eq "$WIN_X $WIN_Y" "$moved" "place after the drag"
     end_note
-    expect_eq "$(header_place "$data/_vintu_.dat")" "$moved" "place in the header"
+    expect_eq "$(header_place "$data/$DATA_FILE_NAME")" "$moved" "place in the header"
     start_note "$data"
     expect_eq "$WIN_X $WIN_Y $WIN_W $WIN_H" "$moved $size" "place and size at the next start"
     end_note
@@ -394,26 +399,39 @@ play_chord() {  # [shift+][ctrl+]KEY: the modifiers stay down across the key
     with_modifiers "${mods# }" "$key"
 }
 
-# ---- The data file: records of 24 bytes; the header, then per page a cursor record and 14 lines
+# ---- The data file: records of RECORD_SIZE bytes; the header, then per page a cursor record and
+# LINES_PER_PAGE lines. A header or cursor record is RECORD_TEXT_LENGTH characters, then CR LF.
 
 cursor_record() {  # PAGE: the byte offset of the page's cursor record
-    echo $((24 * (15 * ($1 - 1) + 1)))
+    echo $((RECORD_SIZE * (RECORDS_PER_PAGE * ($1 - 1) + 1)))
+}
+
+page_record() {  # PAGE: the record number of its cursor record, as the header names the page
+    echo $((RECORDS_PER_PAGE * $1 - LINES_PER_PAGE))
+}
+
+record() {  # NUMBERS: a header or cursor record holding them
+    printf "%-${RECORD_TEXT_LENGTH}s\r\n" "$1"
+}
+
+blank_lines() {  # [TEXT]: a page's lines, TEXT at the start of the first and blanks after
+    printf "%-$((LINES_PER_PAGE * LINE_LENGTH))s" "${1:-}"
 }
 
 # FILE PAGES [SHOWN=1] [WORD=page]: a data file with the window at the centre, page SHOWN shown,
 # and page k's first line "WORD k".
 write_pages() {
     {
-        printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y $((15 * ${3:-1} - 14))"
+        record "$CENTRE_X $CENTRE_Y $(page_record "${3:-1}")"
         for ((k = 1; k <= $2; k++)); do
-            printf '%-22s\r\n' "3 2"
-            printf '%-336s' "${4:-page} $k"
+            record "3 2"
+            blank_lines "${4:-page} $k"
         done
     } >"$1"
 }
 
-line_text() {  # FILE PAGE LINE: that line of the page, 24 bytes
-    tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c 24
+line_text() {  # FILE PAGE LINE: that line of the page, LINE_LENGTH bytes
+    tail -c +$(($(page_line "$2" "$3") + 1)) "$1" | head -c "$LINE_LENGTH"
 }
 
 # 1 while the window shows the save mark: TextColour pixels in the cell at column 1 of row 1.
@@ -423,8 +441,8 @@ save_mark() {
     echo $(($(count_colour "$E2E_CASE_DIR/mark.ppm" "$TEXT_COLOUR") > 0))
 }
 
-page_line() {  # PAGE LINE: the byte offset of that line (1 to 14) of the page
-    echo $(($(cursor_record "$1") + 24 * $2))
+page_line() {  # PAGE LINE: the byte offset of that line (1 to LINES_PER_PAGE) of the page
+    echo $(($(cursor_record "$1") + LINE_LENGTH * $2))
 }
 
 page_text() {  # FILE PAGE COUNT: the first COUNT bytes of that page's text
@@ -432,7 +450,7 @@ page_text() {  # FILE PAGE COUNT: the first COUNT bytes of that page's text
 }
 
 write_blank_note() {  # FOLDER: a data file of one blank page, the caret at column 3 of row 2
-    { printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y 1" "3 2"; printf '%336s' ''; } >"$1/_vintu_.dat"
+    { record "$CENTRE_X $CENTRE_Y 1"; record "3 2"; blank_lines; } >"$1/$DATA_FILE_NAME"
 }
 
 file_size() { stat -c %s "$1"; }
@@ -442,7 +460,7 @@ file_bytes() {  # FILE OFFSET COUNT: those bytes as hex pairs
 }
 
 record_numbers() {  # FILE OFFSET: the numbers of the header or cursor record there, one blank apart
-    tail -c +$(($2 + 1)) "$1" | head -c 22 | tr -s ' ' | sed 's/ $//'
+    tail -c +$(($2 + 1)) "$1" | head -c "$RECORD_TEXT_LENGTH" | tr -s ' ' | sed 's/ $//'
 }
 
 header_place() {  # FILE: the window place of the header record, "X Y"

@@ -8,10 +8,13 @@
 //         reopen  the chars picture, then a second openWindow, which leaves a blank window
 //         paper   the note's window sequence: 16 lines of 28 blanks in ink on paper
 //         dpi     the chars picture, then the system's news of a move to a monitor of 192 DPI,
-//                 with (100, 50) as the suggested place
+//                 with (100, 50) as the suggested place; the Windows build sends it once the
+//                 file %APPDATA%\dpi_go exists, then writes the window's place and size
+//                 before and after it to %APPDATA%\dpi_change.txt
 //   FLAGS the window flags of openWindow (16, or 48 for always on top)
 // The Windows build keeps its window until Esc is held (at most a minute); the native build
 // writes OUT.ppm and ends.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -100,13 +103,74 @@ void drawPaper() {
 constexpr int SuggestedLeft = 100, SuggestedTop = 50;
 constexpr int ChangedDpi = 192;
 
+#ifdef _WIN32
+// The window of this process: a note of an earlier run in the same prefix may still be closing,
+// and a window found by its class alone may be that one.
+HWND ownWindow() {
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            char name[16] = {};
+            GetClassNameA(window, name, sizeof name);
+            if (process != GetCurrentProcessId() || std::strcmp(name, "vintu") != 0) return TRUE;
+            reinterpret_cast<Search*>(param)->found = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string placeOf(HWND window) {
+    RECT r{};
+    if (!window || !GetWindowRect(window, &r)) return "none";
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+           std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+}
+
+std::string inAppData(const char* name) {
+    char folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("APPDATA", folder, sizeof folder)) return name;
+    return std::string(folder) + "\\" + name;
+}
+
+// The change goes out when the tests say so (a file dpi_go in APPDATA, at most 10 s on): sent
+// while the window manager still places the window just shown, it may be undone by that.
+void awaitGo() {
+    std::string go = inAppData("dpi_go");
+    for (int waited = 0; waited < 10000; waited += 10) {
+        if (GetFileAttributesA(go.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+        sleepMs(10);
+    }
+}
+
+// The change's moment, for the tests to wait for and to show: one line, written once the
+// window has handled the message, "window BEFORE -> AFTER" (its place and size as x y w h).
+void reportDpiChange(const std::string& line) {
+    std::string name = inAppData("dpi_change.txt");
+    std::string temp = name + ".new";
+    if (FILE* f = std::fopen(temp.c_str(), "w")) {
+        std::fputs((line + "\n").c_str(), f);
+        std::fclose(f);
+        MoveFileExA(temp.c_str(), name.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+}
+#endif
+
 void changeDpi() {
 #ifdef _WIN32
     RECT suggested{SuggestedLeft, SuggestedTop, SuggestedLeft + 336, SuggestedTop + 384};
-    if (HWND window = FindWindowA("vintu", nullptr)) {
+    awaitGo();
+    HWND window = ownWindow();
+    std::string before = placeOf(window);
+    if (window) {
         SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(ChangedDpi, ChangedDpi),
                      reinterpret_cast<LPARAM>(&suggested));
     }
+    reportDpiChange("window " + before + " -> " + placeOf(window));
 #else
     sim::changeDpi(ChangedDpi, sim::Rect{SuggestedLeft, SuggestedTop, SuggestedLeft + 336,
                                          SuggestedTop + 384});

@@ -10,7 +10,7 @@ make_shot() {  # OUT.png: a fresh profile's note, its window as a PNG without a 
     start_note "$data"
     # The help page is on the screen once the first pass has saved it; the picture is taken
     # when two in a row agree, so the window thread has shown it all.
-    wait_until 5 output_is 384 file_size "$data/_vintu_.dat" || fail "no help page saved"
+    wait_until 5 output_is 384 file_size "$data/$DATA_FILE_NAME" || fail "no help page saved"
     screenshot_window "$E2E_CASE_DIR/shot.ppm" || fail "no screenshot"
     wait_until 5 shot_settled "$E2E_CASE_DIR/shot.ppm" || fail "the window does not settle"
     end_note

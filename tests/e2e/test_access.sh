@@ -1,6 +1,7 @@
-# The note as assistive programs see it from another process: the page as text (MSAA), the
-# caret for magnifiers, the events a reader listens for, UI Automation's plain properties, and
-# a flood of questions that leaves the note as it was. Wine cannot reach the Value and Text
+# The note as assistive programs see it from another process: the page as text (MSAA), its
+# name with the unsaved mark, the caret for magnifiers (also before any question), the events a
+# reader listens for, UI Automation's plain properties, and a flood of questions that leaves
+# the note as it was and a reader answered. Wine cannot reach the Value and Text
 # patterns from a client (its UiaGetPatternProvider ends the caller) nor switch high contrast
 # on: the providers are called in the process by access_providers.exe, and the high-contrast
 # look is checked on the stand-in.
@@ -99,6 +100,75 @@ test_a_reader_hears_one_value_change_per_typed_key_and_a_caret_move_per_move() {
     end_note
 }
 
+test_the_system_caret_is_on_the_caret_cell_before_any_client_asked_at_scale_1_and_2() {
+    local dpi s data want
+    trap 'e2e_sweep "$E2E_CASE_DIR"; write_dpi 96' EXIT
+    for dpi in 96 192; do
+        s=$((dpi / 96))
+        write_dpi "$dpi" || fail "could not set LogPixels to $dpi"
+        data=$(appdata_dir "data$dpi")
+        start_note "$data"
+        keys Next Right Down
+        # Only GetGUIThreadInfo: no program has asked the note for an object.
+        want="$((WIN_X + 3 * 8 * s)) $((WIN_Y + 2 * 16 * s)) $((8 * s)) $((16 * s))"
+        expect_soon 5 "system $want" "the system caret at (4, 3), scale $s" client system
+        end_note
+    done
+}
+
+immutable() {  # FILE: no program may write it until the case ends
+    chattr +i "$1" || fail "chattr +i is refused here"
+    echo "$1" >>"$E2E_CASE_DIR/immutable"
+}
+
+# The `!` in words: the name says ", not saved" while the page cannot be written, and a reader
+# hears the name change as the mark comes and as it goes.
+test_the_name_says_not_saved_while_the_mark_shows_with_a_name_change_each_time() {
+    local data file log=$E2E_CASE_DIR/events.txt
+    trap 'chattr -i "$file" 2>/dev/null; e2e_sweep "$E2E_CASE_DIR"' EXIT
+    data=$(appdata_dir data)
+    file=$data/$DATA_FILE_NAME
+    write_pages "$file" 1
+    start_note "$data"
+    : >"$log"
+    timeout 60 wine "$CLIENT" events "$VINTU_CLASS" "$(winpath "$log")" 20 >/dev/null 2>&1 &
+    wait_until 10 grep -q ready "$log" || fail "the listener did not start"
+    focus_window "$E2E_WID" || fail "the window takes no focus"
+    expect_eq "$(page_fact name)" "vintu, page 1" "the name while saved"
+    immutable "$file"
+    keys q
+    expect_soon 5 1 "the mark while the file is immutable" save_mark
+    expect_soon 5 "vintu, page 1, not saved" "the name with the mark" page_fact name
+    expect_soon 5 1 "a name change as the mark comes" event_count "$log" name
+    chattr -i "$file"
+    keys w
+    expect_soon 5 0 "the mark once the page is saved" save_mark
+    expect_soon 5 "vintu, page 1" "the name once saved" page_fact name
+    expect_soon 5 2 "a name change as the mark goes" event_count "$log" name
+    end_note
+}
+
+# A reader asks as it does on every event (a check, then a fetch) from the moment a flood of
+# questions ends, and is answered every time.
+test_a_reader_asking_every_50_ms_after_a_flood_gets_every_answer() {
+    local data answer
+    data=$(appdata_dir data)
+    start_note "$data"
+    expect_eq "$(page_fact role)" "$ROLE_TEXT" "the role before the flood"
+    client flood 10000 >/dev/null
+    answer=$(client reader 10)
+    echo "after a flood of 10000: $answer"
+    case $answer in
+        "asked "*", answered "*) ;;
+        *) fail "the reader gave no count: $answer" ;;
+    esac
+    local asked=${answer#asked } answered=${answer#*answered }
+    asked=${asked%%,*}
+    [ "$asked" -ge 100 ] || fail "the reader asked only $asked times"
+    expect_eq "$answered" "$asked" "answers to a reader after the flood"
+    end_note
+}
+
 test_ui_automation_gives_the_name_and_the_edit_control_type() {
     local data
     data=$(appdata_dir data)
@@ -132,7 +202,7 @@ test_a_flood_of_questions_leaves_handles_memory_and_typing_as_they_were() {
     expect_soon 10 "$ROLE_TEXT" "the role after the flood" page_fact role
     focus_window "$E2E_WID" || fail "the window takes no focus after the flood"
     keys Next w
-    wait_until 2 output_is 77 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1 ||
+    wait_until 2 output_is 77 file_bytes "$data/$DATA_FILE_NAME" "$(page_line 2 1)" 1 ||
         fail "the typed key is not saved after the flood"
     end_note
 }

@@ -26,7 +26,7 @@ expect_burst_typed() {  # COUNT DELAY
     text=$(burst_text "$1")
     start_note "$data"
     type_burst "$text" "$2"
-    expect_soon 5 "$text" "the burst in the file" page_text "$data/_vintu_.dat" 1 "$1"
+    expect_soon 5 "$text" "the burst in the file" page_text "$data/$DATA_FILE_NAME" 1 "$1"
     end_note
 }
 
@@ -45,7 +45,7 @@ test_an_auto_types_unicode_keys_are_all_typed_in_order() {
     start_note "$data"
     timeout 30 wine "$E2E_HELPERS/outsider.exe" autotype "$text" >"$E2E_CASE_DIR/autotype.out" \
         2>&1 || fail "the auto-type failed: $(cat "$E2E_CASE_DIR/autotype.out")"
-    expect_soon 5 "$text" "the auto-type in the file" page_text "$data/_vintu_.dat" 1 60
+    expect_soon 5 "$text" "the auto-type in the file" page_text "$data/$DATA_FILE_NAME" 1 60
     end_note
 }
 
@@ -66,9 +66,9 @@ test_a_key_held_two_seconds_with_auto_repeat_stops_at_its_release() {
     timeout 5 xset r off
     [ "$repeating" = 1 ] || fail "no auto-repeat on the display"
     keys m
-    wait_until 3 page_holds "$data/_vintu_.dat" m || fail "no m after the release"
+    wait_until 3 page_holds "$data/$DATA_FILE_NAME" m || fail "no m after the release"
     give_time
-    text=$(page_text "$data/_vintu_.dat" 1 336 | sed 's/ *$//')
+    text=$(page_text "$data/$DATA_FILE_NAME" 1 336 | sed 's/ *$//')
     [[ $text =~ ^x{20,70}m$ ]] || fail "held x, then m: the page holds '$text'"
     end_note
 }

@@ -22,7 +22,7 @@ test_an_object_of_the_old_lock_name_neither_stops_the_note_nor_lets_a_second_run
     local kind data file note_wid first
     for kind in mutex event; do
         data=$(appdata_dir "data-$kind")
-        file=$data/_vintu_.dat
+        file=$data/$DATA_FILE_NAME
         write_pages "$file" 2
         squat "$kind" "$file"
         start_note "$data"
@@ -49,7 +49,7 @@ test_an_object_of_the_old_lock_name_neither_stops_the_note_nor_lets_a_second_run
 test_a_held_lock_with_no_window_shows_the_pages_with_the_mark_and_writes_once_free() {
     local data file
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 2
     cp "$file" "$E2E_CASE_DIR/before.dat"
     squat lock "$file"
@@ -76,7 +76,7 @@ test_a_held_lock_with_no_window_shows_the_pages_with_the_mark_and_writes_once_fr
 test_a_second_start_after_the_file_was_deleted_raises_the_running_note() {
     local data file first note_wid
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     start_note "$data"
     first=$E2E_PID note_wid=$E2E_WID
@@ -110,7 +110,7 @@ test_a_second_start_brings_a_minimized_or_a_covered_note_to_the_front() {
     local how state data note_wid first
     while read -r how state; do
         data=$(appdata_dir "data-$how")
-        write_pages "$data/_vintu_.dat" 1
+        write_pages "$data/$DATA_FILE_NAME" 1
         start_note "$data"
         first=$E2E_PID note_wid=$E2E_WID OTHER_PID=
         "${how}_note"
@@ -135,7 +135,7 @@ minimize 1 0 0"
 test_a_second_start_while_another_program_holds_the_file_raises_the_running_note() {
     local data file first note_wid out=$E2E_CASE_DIR/hold
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 7000 >"$out" 2>/dev/null &
     echo $! >>"$E2E_CASE_DIR/pids"
@@ -162,7 +162,7 @@ test_a_second_start_while_another_program_holds_the_file_raises_the_running_note
 test_a_second_start_right_after_a_rename_over_the_file_raises_the_running_note() {
     local data file first note_wid
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     start_note "$data"
     first=$E2E_PID note_wid=$E2E_WID
@@ -192,7 +192,7 @@ test_a_note_and_an_import_of_another_prefix_leave_the_running_notes_file_alone()
     WINEPREFIX=$other timeout 100 wineboot -i >/dev/null 2>&1 || fail "the second prefix does not boot"
     WINEPREFIX=$other timeout 60 wineserver -w
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     text=$E2E_CASE_DIR/import.txt
     write_pages "$file" 1
     printf 'imported\n' >"$text"
@@ -249,7 +249,7 @@ above_on_screen() {  # A B: the X window A is stacked above B
 test_a_second_start_brings_the_note_over_notepad_ten_times_in_ten() {
     local data first note_wid round
     data=$(appdata_dir data)
-    write_pages "$data/_vintu_.dat" 1
+    write_pages "$data/$DATA_FILE_NAME" 1
     start_note "$data"
     first=$E2E_PID note_wid=$E2E_WID
     cover_with_notepad
@@ -276,7 +276,7 @@ test_a_second_start_brings_the_note_over_notepad_ten_times_in_ten() {
 test_a_second_start_leaves_a_note_on_top_on_top() {
     local data first note_wid
     data=$(appdata_dir data)
-    write_pages "$data/_vintu_.dat" 1
+    write_pages "$data/$DATA_FILE_NAME" 1
     start_note "$data"
     keys F3
     wait_until 5 output_is "1 1" stacking || fail "F3 keeps no window on top"

@@ -103,7 +103,7 @@ test_a_typed_page_is_the_stand_in_page_enlarged() {
         expect_same_pixels "$E2E_CASE_DIR/reduced$dpi.ppm" "$E2E_CASE_DIR/expected.ppm" \
             "the page at $dpi DPI"
         end_note
-        cmp -s "$data/_vintu_.dat" "$sim/_vintu_.dat" || fail "the data files differ at $dpi DPI"
+        cmp -s "$data/$DATA_FILE_NAME" "$sim/$DATA_FILE_NAME" || fail "the data files differ at $dpi DPI"
     done
 }
 
@@ -155,13 +155,25 @@ test_right_click_toggles_on_top_and_middle_click_quits_at_scale_2() {
 }
 
 # WM_DPICHANGED, sent as the system sends it: the window takes scale 2 at the suggested place
-# (100, 50) and shows the same picture enlarged.
+# (100, 50) and shows the same picture enlarged. The change goes out once the window is shown
+# where it opens (the window manager may otherwise undo it as it places the new window), and
+# the pattern program says when it sent it and where its window was before and after.
 test_a_dpi_change_takes_the_new_scale_at_the_suggested_place() {
     leave_as_found
     "$E2E_NATIVE/vintu-pattern" dpi 16 "$E2E_CASE_DIR/rendered.ppm" || fail "vintu-pattern failed"
     enlarged "$E2E_CASE_DIR/rendered.ppm" 2 "$E2E_CASE_DIR/expected.ppm"
-    start_program "$(appdata_dir data)" "$E2E_HELPERS/pattern.exe" dpi 16
-    expect_soon 5 "100 50 448 512" "place and size after the change" window_rect
+    local data report
+    data=$(appdata_dir data)
+    start_program "$data" "$E2E_HELPERS/pattern.exe" dpi 16
+    expect_soon 5 "$CENTRE_X $CENTRE_Y $WINDOW_WIDTH $WINDOW_HEIGHT" "place and size at the start" \
+        window_rect
+    window_info "$VINTU_CLASS" || fail "the window is gone"
+    wait_until 5 window_shows "$E2E_CASE_DIR/rendered.ppm" || fail "the window does not show"
+    touch "$data/dpi_go"
+    wait_until 10 test -s "$data/dpi_change.txt" || fail "the pattern program sent no DPI change"
+    report=$(tr -d '\r' <"$data/dpi_change.txt")
+    expect_soon 5 "100 50 448 512" "place and size after the change (the program saw: $report)" \
+        window_rect
     window_info "$VINTU_CLASS" || fail "the window is gone"
     wait_until 3 window_shows "$E2E_CASE_DIR/expected.ppm"
     screenshot_window "$E2E_CASE_DIR/shown.ppm"

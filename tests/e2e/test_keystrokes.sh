@@ -13,17 +13,17 @@ test_a_kill_before_the_first_esc_leaves_a_note_that_saves_what_is_typed_next() {
     local data
     data=$(appdata_dir data)
     start_note "$data"
-    wait_until 5 output_is 384 file_size "$data/_vintu_.dat" ||
+    wait_until 5 output_is 384 file_size "$data/$DATA_FILE_NAME" ||
         fail "no 384-byte file after the start"
     kill_note_hard
-    expect_eq "$(record_numbers "$data/_vintu_.dat" 24)" "0 0" "cursor record left by the kill"
+    expect_eq "$(record_numbers "$data/$DATA_FILE_NAME" 24)" "0 0" "cursor record left by the kill"
     start_note "$data"
     keys a b c
-    expect_soon 2 abc "typed before Esc" bytes_at "$data/_vintu_.dat" 48 3
+    expect_soon 2 abc "typed before Esc" bytes_at "$data/$DATA_FILE_NAME" 48 3
     end_note
-    expect_eq "$(bytes_at "$data/_vintu_.dat" 48 3)" abc "typed, after Esc"
-    expect_eq "$(record_numbers "$data/_vintu_.dat" 24)" "6 2" "cursor record after Esc"
-    expect_eq "$(stat -c %s "$data/_vintu_.dat")" 384 "file size"
+    expect_eq "$(bytes_at "$data/$DATA_FILE_NAME" 48 3)" abc "typed, after Esc"
+    expect_eq "$(record_numbers "$data/$DATA_FILE_NAME" 24)" "6 2" "cursor record after Esc"
+    expect_eq "$(stat -c %s "$data/$DATA_FILE_NAME")" 384 "file size"
 }
 
 # WM_QUERYENDSESSION once ended the loop, so a logoff that another program vetoed ended the
@@ -35,19 +35,19 @@ test_a_cancelled_logoff_leaves_the_note_running_and_saving() {
     data=$(appdata_dir data)
     start_note "$data"
     keys Next k
-    expect_soon 2 k "typed on page 2" bytes_at "$data/_vintu_.dat" 408 1
+    expect_soon 2 k "typed on page 2" bytes_at "$data/$DATA_FILE_NAME" 408 1
     timeout 30 wine "$E2E_HELPERS/logoff.exe" "$VINTU_CLASS" "$E2E_WINPID" cancel >/dev/null 2>&1 ||
         fail "no window to log off"
     focus_window "$E2E_WID" || fail "the window takes no focus after the cancelled logoff"
     keys m
     # A note that the cancelled logoff ended saves no m.
-    expect_soon 2 km "page 2 typed around the cancelled logoff" bytes_at "$data/_vintu_.dat" 408 2
+    expect_soon 2 km "page 2 typed around the cancelled logoff" bytes_at "$data/$DATA_FILE_NAME" 408 2
     kill -0 "$E2E_PID" 2>/dev/null || fail "the note ended at a cancelled logoff"
     timeout 30 wine "$E2E_HELPERS/logoff.exe" "$VINTU_CLASS" "$E2E_WINPID" >/dev/null 2>&1 ||
         fail "no window to log off"
     wait_exit 10 || fail "still running after the end of the session"
-    expect_eq "$(record_numbers "$data/_vintu_.dat" 0)" "$CENTRE_X $CENTRE_Y 16" "header"
-    expect_eq "$(record_numbers "$data/_vintu_.dat" 384)" "5 2" "page 2's cursor record"
+    expect_eq "$(record_numbers "$data/$DATA_FILE_NAME" 0)" "$CENTRE_X $CENTRE_Y 16" "header"
+    expect_eq "$(record_numbers "$data/$DATA_FILE_NAME" 384)" "5 2" "page 2's cursor record"
 }
 
 # With APPDATA outside the ANSI code page the narrow calls named no folder: the help page came
@@ -57,12 +57,12 @@ test_a_profile_folder_named_in_cjk_holds_the_notes() {
     data=$(appdata_dir "笔记")
     LC_ALL=C.UTF-8 start_note "$data"
     keys x
-    expect_soon 2 x "typed byte in the file in the folder 笔记" bytes_at "$data/_vintu_.dat" 356 1
+    expect_soon 2 x "typed byte in the file in the folder 笔记" bytes_at "$data/$DATA_FILE_NAME" 356 1
     end_note
-    expect_eq "$(record_numbers "$data/_vintu_.dat" 0)" "$CENTRE_X $CENTRE_Y 1" "header"
+    expect_eq "$(record_numbers "$data/$DATA_FILE_NAME" 0)" "$CENTRE_X $CENTRE_Y 1" "header"
     LC_ALL=C.UTF-8 start_note "$data"
     keys y
-    expect_soon 2 xy "typed after the restart" bytes_at "$data/_vintu_.dat" 356 2
+    expect_soon 2 xy "typed after the restart" bytes_at "$data/$DATA_FILE_NAME" 356 2
     end_note
 }
 
@@ -71,7 +71,7 @@ test_a_profile_folder_named_in_cjk_holds_the_notes() {
 test_a_data_file_over_2_gib_keeps_its_header_and_page_one() {
     local data file size
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     {
         printf '%-22s\r\n' "$CENTRE_X $CENTRE_Y 1" "3 2"
         printf '%-24s' "page one"

@@ -15,7 +15,7 @@ HELP_CARET=$(($(page_line 1 13) + 20))
 sim_screen() {  # FOLDER SCRIPT OUT.ppm
     local copy=$E2E_CASE_DIR/sim.$RANDOM
     mkdir -p "$copy"
-    [ -f "$1/_vintu_.dat" ] && cp "$1/_vintu_.dat" "$copy/"
+    [ -f "$1/$DATA_FILE_NAME" ] && cp "$1/$DATA_FILE_NAME" "$copy/"
     "$E2E_NATIVE/vintu-script" --appdata "$copy" --screen "$3" "$2" || fail "vintu-script $2 failed"
 }
 
@@ -30,9 +30,9 @@ test_fresh_profile_shows_the_help_page_and_a_file_of_384_bytes() {
     : >"$E2E_CASE_DIR/empty.txt"
     sim_screen "$data" "$E2E_CASE_DIR/empty.txt" "$E2E_CASE_DIR/expected.ppm"
     start_note "$data"
-    expect_eq "$(file_size "$data/_vintu_.dat")" 384 "file size after the first passes"
-    expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 1" "header"
-    expect_eq "$(tail -c +$(($(page_line 1 1) + 1)) "$data/_vintu_.dat" | head -c 24)" \
+    expect_eq "$(file_size "$data/$DATA_FILE_NAME")" 384 "file size after the first passes"
+    expect_eq "$(header_text "$data/$DATA_FILE_NAME")" "$CENTRE_X $CENTRE_Y 1" "header"
+    expect_eq "$(tail -c +$(($(page_line 1 1) + 1)) "$data/$DATA_FILE_NAME" | head -c 24)" \
         "Vintu v1.06 Notitieblok." "page 1's first line"
     window_shot "$E2E_CASE_DIR/shown.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "help page"
@@ -44,11 +44,11 @@ test_typing_reaches_the_file_and_page_down_adds_360_bytes() {
     data=$(appdata_dir data)
     start_note "$data"
     keys x
-    expect_soon 2 78 "typed byte in the file" file_bytes "$data/_vintu_.dat" "$HELP_CARET" 1
+    expect_soon 2 78 "typed byte in the file" file_bytes "$data/$DATA_FILE_NAME" "$HELP_CARET" 1
     keys Next
-    expect_soon 2 744 "file size after Page Down" file_size "$data/_vintu_.dat"
+    expect_soon 2 744 "file size after Page Down" file_size "$data/$DATA_FILE_NAME"
     end_note
-    expect_eq "$(header_text "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y 16" "header after Esc"
+    expect_eq "$(header_text "$data/$DATA_FILE_NAME")" "$CENTRE_X $CENTRE_Y 16" "header after Esc"
 }
 
 # An idle note waits for input without a timer: a key after a long wait still wakes it, and is
@@ -61,7 +61,7 @@ test_an_idle_note_types_a_key_sent_after_five_seconds() {
     start_note "$data"
     sleep 5
     keys x
-    expect_soon 2 78 "typed byte in the file" file_bytes "$data/_vintu_.dat" "$HELP_CARET" 1
+    expect_soon 2 78 "typed byte in the file" file_bytes "$data/$DATA_FILE_NAME" "$HELP_CARET" 1
     wait_until 3 window_shows "$E2E_CASE_DIR/typed.ppm" || fail "the typed x is not shown"
     end_note
 }
@@ -131,15 +131,15 @@ test_a_second_instance_leaves_the_first_running_and_the_file_unchanged() {
     start_note "$data"
     first=$E2E_PID
     keys Next q
-    wait_until 2 output_is 71 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1
-    before=$(md5sum <"$data/_vintu_.dat")
+    wait_until 2 output_is 71 file_bytes "$data/$DATA_FILE_NAME" "$(page_line 2 1)" 1
+    before=$(md5sum <"$data/$DATA_FILE_NAME")
     start_vintu "$data"
     wait_exit 5 || fail "the second instance still runs"
     expect_eq "$E2E_EXIT" 0 "exit code of the second instance"
     kill -0 "$first" 2>/dev/null || fail "the first instance ended"
     window_info "$VINTU_CLASS" || fail "the first window is gone"
     expect_eq "$WIN_COUNT" 1 "windows of the note"
-    expect_eq "$(md5sum <"$data/_vintu_.dat")" "$before" "data file"
+    expect_eq "$(md5sum <"$data/$DATA_FILE_NAME")" "$before" "data file"
     E2E_PID=$first
     focus_window "$E2E_WID" || fail "the first window takes no focus"
     end_note
@@ -159,6 +159,6 @@ test_a_scenario_leaves_the_screen_and_the_file_of_the_stand_in() {
     window_shot "$E2E_CASE_DIR/shown.ppm"
     expect_same_pixels "$E2E_CASE_DIR/shown.ppm" "$E2E_CASE_DIR/expected.ppm" "screen"
     end_note
-    cmp -s "$data/_vintu_.dat" "$sim/_vintu_.dat" || fail "the data files differ"
+    cmp -s "$data/$DATA_FILE_NAME" "$sim/$DATA_FILE_NAME" || fail "the data files differ"
 }
 

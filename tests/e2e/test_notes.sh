@@ -16,7 +16,7 @@ notes() {  # ARGS...: vintu-notes.exe; exit code in NOTES_EXIT, output in notes.
 sim_screen() {  # FOLDER SCRIPT OUT.ppm
     local copy=$E2E_CASE_DIR/sim.$RANDOM
     mkdir -p "$copy"
-    cp "$1/_vintu_.dat" "$copy/"
+    cp "$1/$DATA_FILE_NAME" "$copy/"
     "$E2E_NATIVE/vintu-script" --appdata "$copy" --screen "$3" "$2" || fail "vintu-script $2 failed"
 }
 
@@ -36,10 +36,10 @@ line_is() {  # FILE PAGE LINE TEXT: that line record of the file begins with TEX
 files_differ() { ! cmp -s "$1" "$2"; }
 
 # Two pages of plain words, the second with a box and an accented letter.
-two_page_file() {  # FOLDER: writes its _vintu_.dat through the native vintu-notes
+two_page_file() {  # FOLDER: writes its data file through the native vintu-notes
     printf 'first page\n\f\nsecond page\n\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 caf\xc3\xa9\n' \
         >"$E2E_CASE_DIR/two.txt"
-    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/two.txt" "$1/_vintu_.dat" >/dev/null 2>&1 ||
+    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/two.txt" "$1/$DATA_FILE_NAME" >/dev/null 2>&1 ||
         fail "no fixture file"
 }
 
@@ -50,15 +50,15 @@ test_text_typed_in_the_note_exports_as_the_same_utf8() {
     keys Next
     local c
     for c in C a f ë ' ' n o w; do type_char "$c"; done   # one at a time, as a person types
-    wait_until 5 line_is "$data/_vintu_.dat" 2 1 $'Caf\x89 now' || fail "the typing is not in the file"
+    wait_until 5 line_is "$data/$DATA_FILE_NAME" 2 1 $'Caf\x89 now' || fail "the typing is not in the file"
     end_note
-    notes export "$(winpath "$data/_vintu_.dat")" --page 2 -o "$(winpath "$E2E_CASE_DIR/page2.txt")"
+    notes export "$(winpath "$data/$DATA_FILE_NAME")" --page 2 -o "$(winpath "$E2E_CASE_DIR/page2.txt")"
     expect_eq "$NOTES_EXIT" 0 "export's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     printf 'Caf\xc3\xab now\n%.0s' 1 >"$E2E_CASE_DIR/expected.txt"
     printf '\n%.0s' $(seq 13) >>"$E2E_CASE_DIR/expected.txt"
     cmp "$E2E_CASE_DIR/page2.txt" "$E2E_CASE_DIR/expected.txt" || fail "the exported page differs"
     # Page 1 is the help page, exported like any other: its e with diaeresis as UTF-8.
-    notes export "$(winpath "$data/_vintu_.dat")" --page 1 -o "$(winpath "$E2E_CASE_DIR/page1.txt")"
+    notes export "$(winpath "$data/$DATA_FILE_NAME")" --page 1 -o "$(winpath "$E2E_CASE_DIR/page1.txt")"
     expect_eq "$(sed -n 6p "$E2E_CASE_DIR/page1.txt")" "kopiëren en plakken kan." "help line 6"
 }
 
@@ -66,9 +66,9 @@ test_import_then_start_shows_the_imported_pages() {
     local data
     data=$(appdata_dir data)
     printf 'Imported \xe2\x95\x91 \xc3\xab\n\f\nPage two\n' >"$E2E_CASE_DIR/in.txt"
-    notes import "$(winpath "$E2E_CASE_DIR/in.txt")" "$(winpath "$data/_vintu_.dat")"
+    notes import "$(winpath "$E2E_CASE_DIR/in.txt")" "$(winpath "$data/$DATA_FILE_NAME")"
     expect_eq "$NOTES_EXIT" 0 "import's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
-    expect_eq "$(stat -c %s "$data/_vintu_.dat")" 744 "size of two pages"
+    expect_eq "$(stat -c %s "$data/$DATA_FILE_NAME")" 744 "size of two pages"
     printf 'idle 1\n' >"$E2E_CASE_DIR/idle.txt"
     printf 'Next\nidle 1\n' >"$E2E_CASE_DIR/next.txt"
     sim_screen "$data" "$E2E_CASE_DIR/idle.txt" "$E2E_CASE_DIR/expected1.ppm"
@@ -88,20 +88,20 @@ test_import_refuses_while_the_note_holds_the_file() {
     data=$(appdata_dir data)
     two_page_file "$data"
     start_note "$data"
-    before=$(md5sum <"$data/_vintu_.dat")
+    before=$(md5sum <"$data/$DATA_FILE_NAME")
     printf 'replaced\n' >"$E2E_CASE_DIR/new.txt"
-    notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/_vintu_.dat")" --force
+    notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/$DATA_FILE_NAME")" --force
     expect_eq "$NOTES_EXIT" 3 "import's exit code while the note runs"
     grep -q '^vintu-notes: the note is running with ' "$E2E_CASE_DIR/notes.err.txt" ||
         fail "message: $(cat "$E2E_CASE_DIR/notes.err.txt")"
-    expect_eq "$(md5sum <"$data/_vintu_.dat")" "$before" "data file while the note runs"
+    expect_eq "$(md5sum <"$data/$DATA_FILE_NAME")" "$before" "data file while the note runs"
     # Reading needs no lock: export works while the note runs.
-    notes export "$(winpath "$data/_vintu_.dat")" --page 2 -o "$(winpath "$E2E_CASE_DIR/p2.txt")"
+    notes export "$(winpath "$data/$DATA_FILE_NAME")" --page 2 -o "$(winpath "$E2E_CASE_DIR/p2.txt")"
     expect_eq "$NOTES_EXIT" 0 "export while the note runs"
     expect_eq "$(head -n 1 "$E2E_CASE_DIR/p2.txt")" "second page" "page 2 while the note runs"
     end_note
-    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/at_end.dat"
-    notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/_vintu_.dat")" --force
+    cp "$data/$DATA_FILE_NAME" "$E2E_CASE_DIR/at_end.dat"
+    notes import "$(winpath "$E2E_CASE_DIR/new.txt")" "$(winpath "$data/$DATA_FILE_NAME")" --force
     expect_eq "$NOTES_EXIT" 0 "import's exit code once the note has ended"
     cmp -s "$data/_vintu_.import.bak" "$E2E_CASE_DIR/at_end.dat" || fail "the replaced file is not kept"
 }
@@ -111,10 +111,10 @@ test_a_start_leaves_the_backup_equal_to_the_file_before_it() {
     data=$(appdata_dir data)
     two_page_file "$data"
     printf 'an older backup' >"$data/_vintu_.bak"
-    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat"
+    cp "$data/$DATA_FILE_NAME" "$E2E_CASE_DIR/before.dat"
     start_note "$data"
     keys x Next y
-    wait_until 5 files_differ "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat" ||
+    wait_until 5 files_differ "$data/$DATA_FILE_NAME" "$E2E_CASE_DIR/before.dat" ||
         fail "the typing did not reach the file"
     end_note
     cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/before.dat" || fail "the backup is not the file before"
@@ -128,7 +128,7 @@ test_a_kill_during_the_start_leaves_file_and_backup_whole() {
     local data ms newer=0
     data=$(appdata_dir data)
     two_page_file "$data"
-    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat"
+    cp "$data/$DATA_FILE_NAME" "$E2E_CASE_DIR/before.dat"
     printf 'older' >"$E2E_CASE_DIR/older.bak"
     for ms in 0 10 20 40 80 160 320; do
         cp "$E2E_CASE_DIR/older.bak" "$data/_vintu_.bak"
@@ -136,7 +136,7 @@ test_a_kill_during_the_start_leaves_file_and_backup_whole() {
         sleep_ms "$ms"
         stop_program
         wait_exit 10 || fail "still running after the kill at $ms ms"
-        cmp -s "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat" || fail "data file changed ($ms ms)"
+        cmp -s "$data/$DATA_FILE_NAME" "$E2E_CASE_DIR/before.dat" || fail "data file changed ($ms ms)"
         if cmp -s "$data/_vintu_.bak" "$E2E_CASE_DIR/before.dat"; then
             newer=$((newer + 1))
         else
@@ -184,7 +184,7 @@ test_the_release_zip_is_reproducible_and_its_programs_run() {
     focus_window "$E2E_WID" || fail "the window takes no focus"
     let_the_loop_start
     end_note
-    expect_eq "$(stat -c %s "$data/_vintu_.dat")" 384 "the new file of the zip's note"
+    expect_eq "$(stat -c %s "$data/$DATA_FILE_NAME")" 384 "the new file of the zip's note"
 }
 
 test_the_readme_screenshot_is_the_one_dev_shot_makes() {
@@ -194,22 +194,22 @@ test_the_readme_screenshot_is_the_one_dev_shot_makes() {
     expect_same_pixels "$E2E_CASE_DIR/shot.png" "$ROOT/$SHOT_PNG" "the README's screenshot"
 }
 
-# Without DATAFILE it reads the note's own file, %APPDATA%\_vintu_.dat, and says so.
+# Without DATAFILE it reads the note's own file, the data file in %APPDATA%, and says so.
 test_the_default_data_file_is_the_notes_own() {
     local user
     user=$(id -un)
     local roaming=$WINEPREFIX/drive_c/users/$user/AppData/Roaming
     [ -d "$roaming" ] || fail "no roaming folder in the prefix"
-    rm -f "$roaming/_vintu_.dat"
+    rm -f "$roaming/$DATA_FILE_NAME"
     notes check
     expect_eq "$NOTES_EXIT" 2 "check of a missing default file"
     expect_eq "$(head -n 1 "$E2E_CASE_DIR/notes.err.txt")" \
-        "vintu-notes: using C:\\users\\$user\\AppData\\Roaming\\_vintu_.dat" "the message"
+        "vintu-notes: using C:\\users\\$user\\AppData\\Roaming\\$DATA_FILE_NAME" "the message"
     two_page_file "$roaming"
     notes export --page 2
     expect_eq "$NOTES_EXIT" 0 "export of the default file"
     expect_eq "$(head -n 1 "$E2E_CASE_DIR/notes.out" | tr -d '\r')" "second page" "page 2's first line"
-    rm -f "$roaming/_vintu_.dat"
+    rm -f "$roaming/$DATA_FILE_NAME"
 }
 
 # Paths are Unicode on Windows: a folder name outside the ANSI code page serves like any other.
@@ -217,10 +217,10 @@ test_a_folder_outside_the_ansi_code_page_serves_like_any_other() {
     local dir=$E2E_CASE_DIR/заметки
     mkdir -p "$dir"
     printf 'Привет? no: caf\xc3\xa9\n' >"$dir/in.txt"
-    notes import "$(winpath "$dir/in.txt")" "$(winpath "$dir/_vintu_.dat")" --replace
+    notes import "$(winpath "$dir/in.txt")" "$(winpath "$dir/$DATA_FILE_NAME")" --replace
     expect_eq "$NOTES_EXIT" 0 "import's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     grep -q '6 characters written as ?' "$E2E_CASE_DIR/notes.out" || fail "$(cat "$E2E_CASE_DIR/notes.out")"
-    notes export "$(winpath "$dir/_vintu_.dat")" -o "$(winpath "$dir/out.txt")"
+    notes export "$(winpath "$dir/$DATA_FILE_NAME")" -o "$(winpath "$dir/out.txt")"
     expect_eq "$NOTES_EXIT" 0 "export's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     expect_eq "$(head -n 1 "$dir/out.txt")" "??????? no: café" "the line back"
 }
@@ -234,9 +234,9 @@ test_an_import_places_the_window_centred_at_the_monitors_scale() {
     trap 'e2e_sweep "$E2E_CASE_DIR"; notes_dpi 96' EXIT
     notes_dpi 192 || fail "could not set LogPixels"
     printf 'scaled\n' >"$E2E_CASE_DIR/in.txt"
-    notes import "$(winpath "$E2E_CASE_DIR/in.txt")" "$(winpath "$data/_vintu_.dat")"
+    notes import "$(winpath "$E2E_CASE_DIR/in.txt")" "$(winpath "$data/$DATA_FILE_NAME")"
     expect_eq "$NOTES_EXIT" 0 "import's exit code"
-    expect_eq "$(head -c 22 "$data/_vintu_.dat" | tr -s ' ' | sed 's/ $//')" "288 128 1" "header"
+    expect_eq "$(head -c 22 "$data/$DATA_FILE_NAME" | tr -s ' ' | sed 's/ $//')" "288 128 1" "header"
     start_note "$data"
     expect_eq "$WIN_X $WIN_Y $WIN_W" "288 128 448" "the window at the imported place"
     end_note
@@ -255,9 +255,9 @@ test_find_and_list_read_the_file_the_note_wrote() {
     data=$(appdata_dir data)
     start_note "$data"
     keys Next T e a space a t space 4
-    wait_until 5 line_is "$data/_vintu_.dat" 2 1 'Tea at 4' || fail "the typing is not in the file"
+    wait_until 5 line_is "$data/$DATA_FILE_NAME" 2 1 'Tea at 4' || fail "the typing is not in the file"
     end_note
-    file=$(winpath "$data/_vintu_.dat")
+    file=$(winpath "$data/$DATA_FILE_NAME")
     notes find 'TEA' "$file" -i
     expect_eq "$NOTES_EXIT" 0 "find's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     expect_eq "$(tr -d '\r' <"$E2E_CASE_DIR/notes.out")" "2:1:Tea at 4" "what find -i found"
@@ -279,7 +279,7 @@ test_a_console_shows_whole_characters() {
     data=$(appdata_dir data)
     two_page_file "$data"
     timeout 60 wine "$E2E_HELPERS/console_read.exe" "$(winpath "$E2E_CASE_DIR/console.txt")" \
-        "$(winpath "$NOTES")" export "$(winpath "$data/_vintu_.dat")" --page 2 >/dev/null 2>&1
+        "$(winpath "$NOTES")" export "$(winpath "$data/$DATA_FILE_NAME")" --page 2 >/dev/null 2>&1
     expect_eq "$?" 0 "export's exit code on the console"
     expect_eq "$(head -n 2 "$E2E_CASE_DIR/console.txt")" "$(printf 'second page\n╔═╗ café')" \
         "what the console shows"
@@ -307,7 +307,7 @@ test_on_a_console_of_its_own_the_help_waits_for_a_key() {
 test_a_file_another_program_holds_open_is_said_to_be_open_there() {
     local data file out=$E2E_CASE_DIR/hold.out
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 20000 >"$out" 2>/dev/null &
     echo $! >>"$E2E_CASE_DIR/pids"
@@ -316,7 +316,7 @@ test_a_file_another_program_holds_open_is_said_to_be_open_there() {
     for verb in export check; do
         notes "$verb" "$(winpath "$file")"
         expect_eq "$NOTES_EXIT" 2 "$verb's exit code"
-        grep -q "_vintu_.dat is open in another program" "$E2E_CASE_DIR/notes.err.txt" ||
+        grep -q "$DATA_FILE_NAME is open in another program" "$E2E_CASE_DIR/notes.err.txt" ||
             fail "$verb: $(cat "$E2E_CASE_DIR/notes.err.txt")"
     done
 }

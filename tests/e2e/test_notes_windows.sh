@@ -31,10 +31,10 @@ test_utf16_with_its_mark_imports_as_its_utf8_does() {
 # program ends as Ctrl+C ends a program (STATUS_CONTROL_C_EXIT, whose low byte is 0x3A).
 test_ctrl_c_during_an_export_leaves_no_part_of_its_file() {
     local dir=$E2E_CASE_DIR
-    printf '400 256 1             \r\n' >"$dir/_vintu_.dat"
-    truncate -s 1G "$dir/_vintu_.dat"   # sparse: its export writes for many seconds
+    printf '400 256 1             \r\n' >"$dir/$DATA_FILE_NAME"
+    truncate -s 1G "$dir/$DATA_FILE_NAME"   # sparse: its export writes for many seconds
     timeout 90 wine "$E2E_HELPERS/console_interrupt.exe" "$(winpath "$dir/out.txt.new")" \
-        "$(winpath "$NOTES")" export "$(winpath "$dir/_vintu_.dat")" -o "$(winpath "$dir/out.txt")" \
+        "$(winpath "$NOTES")" export "$(winpath "$dir/$DATA_FILE_NAME")" -o "$(winpath "$dir/out.txt")" \
         >/dev/null 2>&1
     local code=$?
     [ "$code" -ne 124 ] || fail "the export ended before Ctrl+C, or Ctrl+C could not be pressed"
@@ -71,7 +71,7 @@ run_cmd_line() {  # APPDATA LINE
 readme_fixture() {  # ROAMING
     printf 'phone 555 1234\n' >"$E2E_CASE_DIR/one.txt"
     printf 'old\n\f\nolder\n\f\npage three\n' >"$E2E_CASE_DIR/three.txt"
-    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/one.txt" "$1/_vintu_.dat" >/dev/null 2>&1 &&
+    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/one.txt" "$1/$DATA_FILE_NAME" >/dev/null 2>&1 &&
         "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/three.txt" "$1/_vintu_.bak" >/dev/null 2>&1 ||
         fail "no fixture"
     printf '\t' | dd of="$1/_vintu_.bak" bs=1 seek=$((24 + 2 * 360 + 24 + 13 * 24 + 3)) conv=notrunc 2>/dev/null
@@ -110,6 +110,6 @@ test_the_readmes_cmd_lines_run_as_written_in_a_profile_with_a_blank() {
         fail "a command was misread: $(cat "$E2E_CASE_DIR/cmd.log")"
     [ -s "$here/notes.txt" ] && [ -s "$here/page3.txt" ] || fail "the exports were not written"
     expect_eq "$(head -n 1 "$here/page3.txt" | tr -d '\r')" "page three" "page 3 of the backup"
-    [ -s "$stick/_vintu_.dat" ] || fail "the notes did not reach the stick"
+    [ -s "$stick/$DATA_FILE_NAME" ] || fail "the notes did not reach the stick"
     expect_eq "$(cd "$roaming" && ls)" "" "what is left after deleting everything"
 }

@@ -28,14 +28,14 @@ test_lines_from_another_program_paste_line_by_line() {
         focus_window "$E2E_WID" || fail "the window takes no focus"
         keys Next
         play_chord shift+Insert
-        wait_until 5 line_starts "$data/_vintu_.dat" "$page" 3 "$(hex_of 'third line ')" ||
+        wait_until 5 line_starts "$data/$DATA_FILE_NAME" "$page" 3 "$(hex_of 'third line ')" ||
             fail "page $page's third line is not in the file"
     done
     end_note
     printf 'first line\nsecond line\nthird line\n' >"$E2E_CASE_DIR/expected.txt"
     printf '\n%.0s' $(seq 11) >>"$E2E_CASE_DIR/expected.txt"
     for page in 2 3; do
-        export_page "$data/_vintu_.dat" "$page" "$E2E_CASE_DIR/page$page.txt"
+        export_page "$data/$DATA_FILE_NAME" "$page" "$E2E_CASE_DIR/page$page.txt"
         cmp "$E2E_CASE_DIR/page$page.txt" "$E2E_CASE_DIR/expected.txt" ||
             fail "page $page exports as: $(head -n 4 "$E2E_CASE_DIR/page$page.txt" | od -c | head)"
     done
@@ -47,7 +47,7 @@ test_pictures_copy_as_their_characters_and_a_surrogate_pair_pastes_as_one_mark()
     local data
     data=$(appdata_dir data)
     printf '\xe2\x98\xba\xe2\x8c\x82\n' >"$E2E_CASE_DIR/page.txt"
-    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/page.txt" "$data/_vintu_.dat" \
+    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/page.txt" "$data/$DATA_FILE_NAME" \
         >/dev/null 2>&1 || fail "no fixture file"
     start_note "$data"
     play_chord shift+Right
@@ -59,8 +59,8 @@ test_pictures_copy_as_their_characters_and_a_surrogate_pair_pastes_as_one_mark()
     focus_window "$E2E_WID" || fail "the window takes no focus"
     keys Next
     play_chord shift+Insert
-    wait_until 5 line_starts "$data/_vintu_.dat" 2 1 "613f6220" ||
-        fail "page 2 begins $(file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 4), not a?b"
+    wait_until 5 line_starts "$data/$DATA_FILE_NAME" 2 1 "613f6220" ||
+        fail "page 2 begins $(file_bytes "$data/$DATA_FILE_NAME" "$(page_line 2 1)" 4), not a?b"
     end_note
 }
 
@@ -80,7 +80,7 @@ test_an_owner_that_renders_within_the_second_is_pasted() {
     focus_window "$E2E_WID" || fail "the window takes no focus"
     keys Next
     play_chord shift+Insert
-    wait_until 5 line_starts "$data/_vintu_.dat" 2 1 "$(hex_of 'late ')" ||
+    wait_until 5 line_starts "$data/$DATA_FILE_NAME" 2 1 "$(hex_of 'late ')" ||
         fail "the late owner's text is not on page 2"
     end_note
 }
@@ -119,6 +119,6 @@ test_a_copy_while_the_clipboard_owner_hangs_loses_none_of_the_keys_typed_behind_
     play_chord ctrl+Insert
     timeout 30 xdotool type --delay 60 "$text"
     # Shift+Right left the caret at column 4. A copy held for 5 s would show them later than this.
-    expect_soon 3 " $text" "the keys typed behind the copy" page_text "$data/_vintu_.dat" 2 31
+    expect_soon 3 " $text" "the keys typed behind the copy" page_text "$data/$DATA_FILE_NAME" 2 31
     end_note
 }

@@ -31,7 +31,7 @@ test_an_exit_with_both_folders_full_leaves_the_note_open_until_a_second_esc() {
     local data temp file
     data=$(full_disk_dir data)
     temp=$(full_disk_dir temp)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 11
     cp "$file" "$E2E_CASE_DIR/before.dat"
     E2E_TEMP=$(winpath "$temp") start_note "$data"
@@ -57,7 +57,7 @@ test_a_rescue_in_the_temporary_folder_reaches_only_the_note_of_its_file() {
     data=$(full_disk_dir data)
     other=$(appdata_dir other)
     temp=$(appdata_dir temp)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 11
     export E2E_TEMP
     E2E_TEMP=$(winpath "$temp")
@@ -78,7 +78,7 @@ test_a_rescue_in_the_temporary_folder_reaches_only_the_note_of_its_file() {
 
     start_note "$other"
     end_note
-    expect_eq "$(pages_of "$other/_vintu_.dat")" 1 "pages of the other profile's new file"
+    expect_eq "$(pages_of "$other/$DATA_FILE_NAME")" 1 "pages of the other profile's new file"
     expect_eq "$(rescues_in "$temp")" "$rescue" "the rescue after the other note"
 
     rm -f "$data/filler"
@@ -95,7 +95,7 @@ test_a_rescue_cut_short_is_kept_aside_and_the_next_rescue_is_a_whole_file() {
     trap 'release_immutables; e2e_sweep "$E2E_CASE_DIR"' EXIT
     local data file cut
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     cut=$E2E_CASE_DIR/cut.dat
     write_pages "$file" 1
     write_pages "$cut" 1 1 older
@@ -123,7 +123,7 @@ test_a_start_on_a_file_that_still_takes_no_write_shows_the_rescued_page_with_the
     trap 'release_immutables; e2e_sweep "$E2E_CASE_DIR"' EXIT
     local data file
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     start_note "$data"
     immutable "$file"

@@ -22,7 +22,7 @@ folder_state() { (cd "$1" && ls -A | sort && md5sum -- * | sort); }
 test_a_start_on_a_full_disk_keeps_the_old_backup_whole() {
     local data
     data=$(full_disk_dir data)
-    pages_file 8 "$data/_vintu_.dat"   # 3 KiB, within one buffer: only the close writes it
+    pages_file 8 "$data/$DATA_FILE_NAME"   # 3 KiB, within one buffer: only the close writes it
     printf 'an older backup' >"$data/_vintu_.bak"
     fill_disk "$data"
     start_note "$data"
@@ -34,16 +34,16 @@ test_a_start_on_a_full_disk_keeps_the_old_backup_whole() {
 test_import_and_export_on_a_full_disk_exit_2_and_change_nothing() {
     local data before
     data=$(full_disk_dir data)
-    pages_file 2 "$data/_vintu_.dat"
+    pages_file 2 "$data/$DATA_FILE_NAME"
     printf 'older text' >"$data/out.txt"
     pages_file 1 "$E2E_CASE_DIR/unused.dat"
     fill_disk "$data"
     before=$(folder_state "$data")
-    notes import "$(winpath "$E2E_CASE_DIR/pages.txt")" "$(winpath "$data/_vintu_.dat")" --force
+    notes import "$(winpath "$E2E_CASE_DIR/pages.txt")" "$(winpath "$data/$DATA_FILE_NAME")" --force
     expect_eq "$NOTES_EXIT" 2 "import's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     grep -q '^vintu-notes: cannot ' "$E2E_CASE_DIR/notes.err.txt" || fail "import does not say so"
     expect_eq "$(folder_state "$data")" "$before" "the folder after the import"
-    notes export "$(winpath "$data/_vintu_.dat")" -o "$(winpath "$data/out.txt")"
+    notes export "$(winpath "$data/$DATA_FILE_NAME")" -o "$(winpath "$data/out.txt")"
     expect_eq "$NOTES_EXIT" 2 "export's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
     grep -q '^vintu-notes: cannot write ' "$E2E_CASE_DIR/notes.err.txt" || fail "export does not say so"
     expect_eq "$(folder_state "$data")" "$before" "the folder after the export"
@@ -53,16 +53,16 @@ test_import_and_export_on_a_full_disk_exit_2_and_change_nothing() {
 test_an_import_whose_new_file_does_not_fit_keeps_the_old_file() {
     local data
     data=$(full_disk_dir data)
-    pages_file 1 "$data/_vintu_.dat"
-    cp "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat"
+    pages_file 1 "$data/$DATA_FILE_NAME"
+    cp "$data/$DATA_FILE_NAME" "$E2E_CASE_DIR/before.dat"
     pages_file 150 "$E2E_CASE_DIR/unused.dat"   # pages.txt now makes 53 KiB of pages
     head -c 50K /dev/zero >"$data/filler"
-    notes import "$(winpath "$E2E_CASE_DIR/pages.txt")" "$(winpath "$data/_vintu_.dat")" --force
+    notes import "$(winpath "$E2E_CASE_DIR/pages.txt")" "$(winpath "$data/$DATA_FILE_NAME")" --force
     expect_eq "$NOTES_EXIT" 2 "import's exit code ($(cat "$E2E_CASE_DIR/notes.err.txt"))"
-    cmp -s "$data/_vintu_.dat" "$E2E_CASE_DIR/before.dat" || fail "the data file changed"
+    cmp -s "$data/$DATA_FILE_NAME" "$E2E_CASE_DIR/before.dat" || fail "the data file changed"
     cmp -s "$data/_vintu_.import.bak" "$E2E_CASE_DIR/before.dat" || fail "no import backup"
     [ ! -e "$data/_vintu_.bak" ] || fail "the import wrote the note's own backup"
-    [ ! -e "$data/_vintu_.dat.new" ] || fail "the new file that did not fit is left behind"
+    [ ! -e "$data/$DATA_FILE_NAME.new" ] || fail "the new file that did not fit is left behind"
 }
 
 # A kill while the start copies the file leaves its temporary copy; the next start removes it,
@@ -71,12 +71,12 @@ test_an_import_whose_new_file_does_not_fit_keeps_the_old_file() {
 test_a_copy_cut_short_by_a_kill_goes_at_the_next_start() {
     local data
     data=$(appdata_dir data)
-    pages_file 1 "$data/_vintu_.dat"
+    pages_file 1 "$data/$DATA_FILE_NAME"
     start_vintu_with_backup_held "$data"
     kill_held_note
     [ -e "$data/_vintu_.bak.new" ] || fail "the kill left no copy"
     [ ! -e "$data/_vintu_.bak" ] || fail "a copy cut short became the backup"
-    truncate -s $((65 << 20)) "$data/_vintu_.dat"   # past 64 MiB: no backup at a start
+    truncate -s $((65 << 20)) "$data/$DATA_FILE_NAME"   # past 64 MiB: no backup at a start
     start_note "$data"
     end_note
     [ ! -e "$data/_vintu_.bak.new" ] || fail "the next start left the cut-short copy"

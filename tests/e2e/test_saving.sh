@@ -6,7 +6,7 @@
 # The note up on a fresh data file of PAGES pages; the folder in NOTE_DATA, the file in NOTE_FILE.
 start_on_pages() {  # PAGES
     NOTE_DATA=$(appdata_dir data)
-    NOTE_FILE=$NOTE_DATA/_vintu_.dat
+    NOTE_FILE=$NOTE_DATA/$DATA_FILE_NAME
     write_pages "$NOTE_FILE" "$1"
     start_note "$NOTE_DATA"
 }
@@ -39,7 +39,7 @@ test_typing_after_a_file_was_renamed_over_the_data_file_goes_to_the_file_at_the_
 test_a_file_held_by_another_program_at_the_start_shows_the_mark_until_it_can_be_written() {
     local data file out=$E2E_CASE_DIR/hold.out
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     cp "$file" "$E2E_CASE_DIR/before.dat"
     wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 6000 >"$out" 2>/dev/null &
@@ -60,7 +60,7 @@ test_a_full_disk_shows_the_mark_until_space_is_freed_and_the_page_is_in_the_file
     mkdir -p "$data"
     mount -t tmpfs -o size=64k tmpfs "$data" || { echo "SKIP: tmpfs cannot be mounted here"; return 0; }
     trap 'e2e_sweep "$E2E_CASE_DIR"; umount -l "$data" 2>/dev/null' EXIT
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     # 11 pages end just below 4096 bytes: the 12th needs a block of its own.
     write_pages "$file" 11 11
     start_note "$data"

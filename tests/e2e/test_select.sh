@@ -34,9 +34,9 @@ test_shift_insert_pastes_unicode_as_code_page_437() {
     offer_clipboard "$E2E_CASE_DIR/offer.txt"
     focus_window "$E2E_WID" || fail "the window takes no focus"
     play_script "$SCENARIOS/select_paste_shift_insert.txt"
-    wait_until 3 output_is 61893f62 file_bytes "$data/_vintu_.dat" "$at" 4
+    wait_until 3 output_is 61893f62 file_bytes "$data/$DATA_FILE_NAME" "$at" 4
     end_note
-    expect_eq "$(file_bytes "$data/_vintu_.dat" "$at" 4)" "61893f62" "pasted bytes in the file"
+    expect_eq "$(file_bytes "$data/$DATA_FILE_NAME" "$at" 4)" "61893f62" "pasted bytes in the file"
 }
 
 test_left_drag_moves_the_window_and_the_next_start_opens_there() {

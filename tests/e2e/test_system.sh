@@ -31,9 +31,9 @@ test_every_spelling_of_the_folder_gives_one_note_and_import_refuses() {
     first=$E2E_PID
     local note_wid=$E2E_WID
     keys Next q
-    wait_until 2 output_is 71 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1
+    wait_until 2 output_is 71 file_bytes "$data/$DATA_FILE_NAME" "$(page_line 2 1)" 1
     local before
-    before=$(md5sum <"$data/_vintu_.dat")
+    before=$(md5sum <"$data/$DATA_FILE_NAME")
     while read -r spelling; do
         start_program "$(appdata_dir other)" "$E2E_HELPERS/bare_window.exe" 16
         local other=$E2E_WINPID
@@ -54,7 +54,7 @@ test_every_spelling_of_the_folder_gives_one_note_and_import_refuses() {
         expect_eq "$E2E_EXIT" 3 "import's exit code with APPDATA $spelling while the note runs"
     done < <(spellings_of "$win" data)
     kill -0 "$first" 2>/dev/null || fail "the first note ended"
-    expect_eq "$(md5sum <"$data/_vintu_.dat")" "$before" "data file"
+    expect_eq "$(md5sum <"$data/$DATA_FILE_NAME")" "$before" "data file"
     E2E_PID=$first
     focus_window "$note_wid" || fail "the first window takes no focus"
     end_note
@@ -73,7 +73,7 @@ test_dpi_messages_another_program_sends_leave_the_note_working() {
     expect_eq "$WIN_W $WIN_H" "224 256" "the window's size after the messages"
     focus_window "$note_wid" || fail "the window takes no focus after the messages"
     keys Next w
-    wait_until 2 output_is 77 file_bytes "$data/_vintu_.dat" "$(page_line 2 1)" 1 ||
+    wait_until 2 output_is 77 file_bytes "$data/$DATA_FILE_NAME" "$(page_line 2 1)" 1 ||
         fail "the typed key is not saved after the messages"
     local hwm rss
     read -r hwm rss <<<"$(note_memory_kb)" || fail "no process of the note"
@@ -99,13 +99,13 @@ test_a_saved_place_that_shows_only_a_corner_opens_centred() {
     start_note "$data"
     end_note
     for place in "${CORNER_PLACES[@]}"; do
-        write_header_place "$data/_vintu_.dat" $place
+        write_header_place "$data/$DATA_FILE_NAME" $place
         start_note "$data"
         expect_eq "$(window_place)" "$CENTRE_X $CENTRE_Y" "the place after a header of $place"
         give_time   # for a move that must not come
         expect_eq "$(window_place)" "$CENTRE_X $CENTRE_Y" "the place a moment later ($place)"
         end_note
-        expect_eq "$(header_place "$data/_vintu_.dat")" "$CENTRE_X $CENTRE_Y" \
+        expect_eq "$(header_place "$data/$DATA_FILE_NAME")" "$CENTRE_X $CENTRE_Y" \
             "the place saved after a header of $place"
     done
 }
@@ -147,10 +147,10 @@ test_a_flood_of_posted_keys_leaves_typing_and_esc_working() {
             >"$E2E_CASE_DIR/flood.out" 2>&1 || fail "could not post: $(cat "$E2E_CASE_DIR/flood.out")"
         took=()
         for key in a b c; do
-            took+=("$(ms_until 2000 typed_last "$data/_vintu_.dat" "$key" -- timeout 5 xdotool key "$key")")
+            took+=("$(ms_until 2000 typed_last "$data/$DATA_FILE_NAME" "$key" -- timeout 5 xdotool key "$key")")
             sleep 0.04
         done
-        expect_soon 2 abc "keys typed during the flood of $kind" page_text "$data/_vintu_.dat" 1 3
+        expect_soon 2 abc "keys typed during the flood of $kind" page_text "$data/$DATA_FILE_NAME" 1 3
         after=$(note_memory_kb) || fail "no memory figures of the note after the keys"
         esc=$(ms_until 2000 program_ended -- hold_key Escape 100)
         wait_exit 2 || fail "still running 2 s after Esc during the flood of $kind"

@@ -23,7 +23,7 @@ test_every_printable_character_sent_as_a_key_types_itself_and_nothing_else() {
     local data file delay before_page1 before_window
     for delay in 0 20; do
         data=$(appdata_dir "data$delay")
-        file=$data/_vintu_.dat
+        file=$data/$DATA_FILE_NAME
         write_pages "$file" 2 2
         before_page1=$(file_bytes "$file" 24 360)
         start_note "$data"
@@ -44,7 +44,7 @@ test_every_printable_character_sent_as_a_key_types_itself_and_nothing_else() {
 test_characters_outside_the_system_code_page_are_typed_as_themselves() {
     local data file
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_blank_note "$data"
     start_note "$data"
     timeout 30 xdotool type --delay 60 'a│α°²é☺b'
@@ -59,7 +59,7 @@ test_characters_outside_the_system_code_page_are_typed_as_themselves() {
 test_shift_tab_leaves_the_page_as_it_was() {
     local data file
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1 1 abcdefghij
     start_note "$data"
     with_modifiers shift Tab

@@ -42,7 +42,7 @@ change_file() {  # HOW FILE: what a sync client or an editor does to the data fi
 one_key_without_text() {  # HOW KEY
     local data file
     data=$(appdata_dir "data-$1-$2")
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 1
     start_note "$data"
     keys X
@@ -69,7 +69,7 @@ test_a_page_turn_while_the_mark_shows_keeps_the_page_until_the_file_takes_it() {
     local data file key
     for key in Prior F1; do
         data=$(appdata_dir "data-$key")
-        file=$data/_vintu_.dat
+        file=$data/$DATA_FILE_NAME
         write_pages "$file" 2
         printf '%-336s' "" | dd of="$file" bs=1 seek="$(page_line 1 1)" conv=notrunc status=none
         start_note "$data"
@@ -90,7 +90,7 @@ test_a_page_turn_while_the_mark_shows_keeps_the_page_until_the_file_takes_it() {
 test_f1_while_the_mark_shows_on_a_full_disk_keeps_the_unsaved_page() {
     local data file
     data=$(full_disk_dir small)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 11
     printf '%-336s' "" | dd of="$file" bs=1 seek="$(page_line 1 1)" conv=notrunc status=none
     start_note "$data"
@@ -113,7 +113,7 @@ test_an_exit_while_the_mark_shows_keeps_the_page_in_a_rescue_file_the_next_start
     trap 'release_immutables; e2e_sweep "$E2E_CASE_DIR"' EXIT
     local data file rescue
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     rescue=$data/_vintu_.rescue.dat
     write_pages "$file" 1
     start_note "$data"
@@ -134,7 +134,7 @@ test_an_exit_while_the_mark_shows_keeps_the_page_in_a_rescue_file_the_next_start
 test_an_exit_on_a_full_disk_keeps_the_page_in_the_temporary_folder() {
     local data file rescue
     data=$(full_disk_dir small)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 11
     start_note "$data"
     fill_disk "$data"
@@ -157,7 +157,7 @@ test_an_exit_on_a_full_disk_keeps_the_page_in_the_temporary_folder() {
 test_f1_after_a_file_was_renamed_over_keeps_the_new_files_page_one() {
     local data file
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 2
     start_note "$data"
     keys Next
@@ -182,8 +182,8 @@ test_two_notes_whose_files_a_sync_script_copies_stay_bounded_and_lose_nothing() 
     local seconds=${VINTU_SYNC_SECONDS:-20} a b fa fb wa wb end typed=0 round=0
     a=$(appdata_dir a)
     b=$(appdata_dir b)
-    fa=$a/_vintu_.dat
-    fb=$b/_vintu_.dat
+    fa=$a/$DATA_FILE_NAME
+    fb=$b/$DATA_FILE_NAME
     write_pages "$fa" 1
     cp "$fa" "$fb"
     start_note "$b"
@@ -222,7 +222,7 @@ test_f1_right_after_the_file_takes_writes_again_keeps_page_one_and_the_waiting_p
     trap 'release_immutables; e2e_sweep "$E2E_CASE_DIR"' EXIT
     local data file
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 2
     start_note "$data"
     keys Next
@@ -247,7 +247,7 @@ test_f1_right_after_the_file_takes_writes_again_keeps_page_one_and_the_waiting_p
 test_another_programs_page_kept_while_a_new_page_waits_is_not_written_over() {
     local data file out=$E2E_CASE_DIR/squat.out
     data=$(appdata_dir data)
-    file=$data/_vintu_.dat
+    file=$data/$DATA_FILE_NAME
     write_pages "$file" 2
     wine "$E2E_HELPERS/squat.exe" lock "$(winpath "$file")" 600000 >"$out" 2>/dev/null &
     local squat=$!
@@ -272,7 +272,7 @@ test_typing_while_the_file_could_not_be_opened_at_the_start_reaches_the_file() {
     local key data file out
     for key in Next Prior F1; do
         data=$(appdata_dir "data-$key")
-        file=$data/_vintu_.dat
+        file=$data/$DATA_FILE_NAME
         out=$E2E_CASE_DIR/hold-$key.out
         write_pages "$file" 1
         wine "$E2E_HELPERS/hold_file.exe" "$(winpath "$file")" 5000 >"$out" 2>/dev/null &
@@ -297,8 +297,8 @@ test_two_notes_typing_on_one_page_of_files_a_sync_script_joins_keep_one_page_mor
     local seconds=${VINTU_SYNC_SECONDS:-20} a b fa fb wa wb pa pb end typed=0 joiner
     a=$(appdata_dir a)
     b=$(appdata_dir b)
-    fa=$a/_vintu_.dat
-    fb=$b/_vintu_.dat
+    fa=$a/$DATA_FILE_NAME
+    fb=$b/$DATA_FILE_NAME
     write_blank_note "$a"
     cp "$fa" "$fb"
     start_note "$b"

@@ -76,7 +76,7 @@ test_the_paper_shows_while_the_file_is_backed_up() {
     local data
     data=$(appdata_dir data)
     printf 'the first page\n' >"$E2E_CASE_DIR/page.txt"
-    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/page.txt" "$data/_vintu_.dat" >/dev/null 2>&1 ||
+    "$E2E_NATIVE/vintu-notes" import "$E2E_CASE_DIR/page.txt" "$data/$DATA_FILE_NAME" >/dev/null 2>&1 ||
         fail "no data file"
     start_vintu_with_backup_held "$data"
     wait_window vintu || fail "the window was never on the screen during the backup"

@@ -245,6 +245,115 @@ TEST_F(NoteKeys, APasteRunningPastThePageReadsAsThePageShowsIt) {
     EXPECT_EQ(caret(), (TextSpan{13 * Stride + 8, 13 * Stride + 8}));
 }
 
+// The selection a reader is told is what a copy takes, whatever the keys that marked it: the
+// cells of every run, line ends left out, beside the note's own Ctrl+Insert on the stand-in.
+struct KeysAndCopy {
+    const char* keys;
+    std::vector<std::pair<std::string, char>> presses;   // key, 's' Shift or 'c' Ctrl held
+    int caret;                                           // the caret's offset after them
+    bool activeAtStart;
+};
+
+class SelectionAsCopied : public NoteKeys, public ::testing::WithParamInterface<KeysAndCopy> {};
+
+std::string cellsOfSelection(const PageSelection& selection) {
+    const std::string grid = utf8(gridText(*sim::screen(), Page));
+    std::string cells;
+    for (TextSpan span : selection.spans)
+        for (char c : grid.substr(span.start, span.end - span.start))
+            if (c != '\r' && c != '\n') cells += c;
+    return cells;
+}
+
+TEST_P(SelectionAsCopied, CellsOfTheCopyWithTheCaretAtItsEnd) {
+    const KeysAndCopy& c = GetParam();
+    for (const auto& [key, held] : c.presses) press(key, held == 's', held == 'c');
+    const CaretCell at = displayState().caret;
+    const PageSelection selection = copiedSelection(*sim::screen(), Page, Marks, PaperColour, at.col, at.row);
+    EXPECT_EQ(caret(), (TextSpan{c.caret, c.caret}));
+    EXPECT_EQ(selection.activeAtStart, c.activeAtStart);
+    const std::string selected = cellsOfSelection(selection);
+    press("Insert", false, true);   // Ctrl+Insert copies what the marks hold
+    EXPECT_EQ(selected, sim::clipboardUtf8()) << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SelectionAsCopied,
+    ::testing::Values(
+        KeysAndCopy{"Shift+Right x5", {{"Right", 's'}, {"Right", 's'}, {"Right", 's'}, {"Right", 's'}, {"Right", 's'}}, 5, false},
+        KeysAndCopy{"Shift+Right x5, Shift+Left x3",
+                    {{"Right", 's'}, {"Right", 's'}, {"Right", 's'}, {"Right", 's'}, {"Right", 's'},
+                     {"Left", 's'}, {"Left", 's'}, {"Left", 's'}},
+                    2, false},
+        KeysAndCopy{"Shift+Down", {{"Down", 's'}}, Stride, false},
+        KeysAndCopy{"Ctrl+Right x3", {{"Right", 'c'}, {"Right", 'c'}, {"Right", 'c'}}, 3, false},
+        KeysAndCopy{"Shift+Left x2 from the fourth cell", {{"Right", ' '}, {"Right", ' '}, {"Right", ' '},
+                                                           {"Left", 's'}, {"Left", 's'}}, 1, true}));
+
+TEST(Marks, NothingMarkedIsNoSelectionAndCtrlsMarkDropsOuterBlanks) {
+    PageScreen page({"ab  cd"});
+    EXPECT_TRUE(copiedSelection(page.s, Page, Marks, PaperColour, 3, 2).spans.empty());
+    for (int c = 5; c <= 9; ++c) page.mark(c, 2, CtrlMarkColour);   // two blanks, "cd", a blank
+    const PageSelection ctrl = copiedSelection(page.s, Page, Marks, PaperColour, 10, 2);
+    EXPECT_EQ(ctrl.spans, (std::vector<TextSpan>{{4, 6}}));
+    EXPECT_FALSE(ctrl.activeAtStart);
+}
+
+// ---- What a reader is told beside the text.
+TEST(ReaderWords, TheNameAndEachChangeInTheScreensWords) {
+    EXPECT_EQ(utf8(noteName("vintu", 3, false)), "vintu, page 3");
+    EXPECT_EQ(utf8(noteName("vintu", 12, true)), "vintu, page 12, not saved");
+    EXPECT_EQ(utf8(noteName("vintu", 0, false)), "vintu");
+    EXPECT_EQ(utf8(noteName("vintu-\xc3\xa9t\xc3\xa9", 1, false)), "vintu-\xc3\xa9t\xc3\xa9, page 1");
+    const std::pair<News, const char*> words[] = {
+        {{NewsKind::PageTurned, 3}, "page 3"},      {{NewsKind::HelpPage}, "help page"},
+        {{NewsKind::NotSaved}, "not saved"},        {{NewsKind::Saved}, "saved"},
+        {{NewsKind::OnTop}, "always on top"},       {{NewsKind::Ordinary}, "ordinary window"},
+        {{NewsKind::Copied, 6}, "copied 6 characters"}, {{NewsKind::Copied, 1}, "copied 1 character"},
+    };
+    for (const auto& [news, said] : words) EXPECT_EQ(utf8(newsWords(news)), said);
+}
+
+// A reader's search folds case as vintu-notes' find -i does: accented Latin letters too.
+TEST(ReaderSearch, FindsAsFindDashIFolds) {
+    const std::u16string text = u"Caf\u00e9 \u00c9T\u00c9 \u00d7x \u00f7";
+    struct Case {
+        std::u16string wanted;
+        bool backward, ignoreCase;
+        int at;
+    } cases[] = {
+        {u"CAF\u00c9", false, true, 0},   {u"CAF\u00c9", false, false, -1},
+        {u"\u00e9t\u00e9", false, true, 5}, {u"\u00e9", true, true, 7},
+        {u"\u00f7", false, true, 12},     {u"\u00d7X", false, true, 9},
+        {u"", false, true, -1},           {u"xyz", false, true, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(findText(text, c.wanted, c.backward, c.ignoreCase), c.at) << utf8(c.wanted);
+}
+
+// The display layer keeps each change once: a page turn with the caret's draw, F1's help page
+// in place of the page's number; and the note tells a copy with what it copied (the caret's
+// cell counts, as it does in the copy).
+TEST_F(NoteKeys, EachChangeIsKeptOnceInItsWords) {
+    DisplayState& d = displayState();
+    d.readersListen = true;
+    d.news.clear();
+    showCaretCell(3, 2, 2);
+    EXPECT_EQ(d.news, (std::vector<News>{{NewsKind::PageTurned, 2}}));
+    d.news.clear();
+    tellReaders(ReaderNews::HelpPage);
+    showCaretCell(3, 2, 1);
+    showCaretCell(4, 2, 1);
+    EXPECT_EQ(d.news, (std::vector<News>{{NewsKind::HelpPage}}));
+    d.news.clear();
+    press("Right", true, false, 3);
+    press("Insert", false, true);
+    ASSERT_FALSE(d.news.empty());
+    EXPECT_EQ(d.news.back(), (News{NewsKind::Copied, 4}));
+    EXPECT_EQ(sim::clipboardUtf8().size(), 4u);
+    d.readersListen = false;
+    d.news.clear();
+}
+
 TEST(Marks, RunsOfEitherColourInPageOrderJoinedAcrossALineEnd) {
     PageScreen page({"one two", "", "x"});
     for (int c = 3; c <= 5; ++c) page.mark(c, 2, ShiftMarkColour);

@@ -1,0 +1,58 @@
+# The note's facts for the shell scripts of the tests: every `constexpr int`, colour and name of
+# the given headers as a shell variable of the same name in capitals with underscores
+# (CentreX -> CENTRE_X, DataFileName -> DATA_FILE_NAME), so that the scripts state none of them
+# again. A value may use the constants above it: `WindowWidth = ScreenCols * CellWidth`.
+# Colours (std::uint32_t) are six lower-case hex digits, as the scripts compare pixels.
+# The file is written when the project is configured, and again whenever a header changes.
+function(vintu_shell_facts output)
+  set(lines "# Written by the build from the program's headers; edit them, not this file.\n")
+  foreach(header IN LISTS ARGN)
+    cmake_path(GET header FILENAME file_name)
+    string(APPEND lines "# ${file_name}\n")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+    file(STRINGS ${header} declarations REGEX "^constexpr ")
+    foreach(line IN LISTS declarations)
+      vintu_shell_fact("${line}" lines)
+    endforeach()
+  endforeach()
+  file(CONFIGURE OUTPUT ${output} CONTENT "${lines}")
+endfunction()
+
+function(vintu_shell_name camel out)
+  string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" snake "${camel}")
+  string(TOUPPER "${snake}" upper)
+  set(${out} ${upper} PARENT_SCOPE)
+endfunction()
+
+# One declaration: appends "NAME=VALUE" to the list named by `lines`; ints are worked out with
+# the values of earlier ones, which each is also kept as (vintu_fact_NAME).
+macro(vintu_shell_fact line lines)
+  if("${line}" MATCHES "^constexpr char ([A-Za-z0-9]+)\\[\\] = \"([-._A-Za-z0-9]*)\";")
+    vintu_shell_name(${CMAKE_MATCH_1} name)
+    string(APPEND ${lines} "${name}='${CMAKE_MATCH_2}'\n")
+  elseif("${line}" MATCHES "^constexpr std::uint32_t ([A-Za-z0-9]+) = 0x([0-9A-Fa-f]+);")
+    vintu_shell_name(${CMAKE_MATCH_1} name)
+    string(TOLOWER "000000${CMAKE_MATCH_2}" hex)
+    string(LENGTH "${hex}" length)
+    math(EXPR from "${length} - 6")
+    string(SUBSTRING "${hex}" ${from} 6 hex)
+    string(APPEND ${lines} "${name}=${hex}\n")
+  elseif("${line}" MATCHES "^constexpr int ([A-Za-z0-9]+) = ([^;]+);")
+    set(fact ${CMAKE_MATCH_1})
+    set(expression "${CMAKE_MATCH_2}")
+    string(REGEX MATCHALL "[A-Za-z][A-Za-z0-9]*|[^A-Za-z]+" tokens "${expression}")
+    set(expression "")
+    foreach(token IN LISTS tokens)
+      if(DEFINED vintu_fact_${token})
+        string(APPEND expression "${vintu_fact_${token}}")
+      else()
+        string(APPEND expression "${token}")
+      endif()
+    endforeach()
+    if("${expression}" MATCHES "^[-+*/%() 0-9xXa-fA-F]+$")
+      math(EXPR vintu_fact_${fact} "${expression}")
+      vintu_shell_name(${fact} name)
+      string(APPEND ${lines} "${name}=${vintu_fact_${fact}}\n")
+    endif()
+  endif()
+endmacro()
