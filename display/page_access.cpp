@@ -205,7 +205,7 @@ int findText(const std::u16string& text, std::u16string wanted, bool backward, b
 
 namespace {
 
-std::u16string number(int n) {
+std::u16string decimalDigits(int n) {
     std::u16string digits;
     do digits.insert(digits.begin(), char16_t(u'0' + n % 10));
     while ((n /= 10) > 0);
@@ -216,14 +216,14 @@ std::u16string number(int n) {
 
 std::u16string noteName(const std::string& title, int page, bool unsaved) {
     std::u16string name = utf16FromUtf8(title);
-    if (page > 0) name += u", page " + number(page);
+    if (page > 0) name += u", page " + decimalDigits(page);
     if (unsaved) name += u", not saved";
     return name;
 }
 
 std::u16string newsWords(const News& news) {
     switch (news.kind) {
-    case NewsKind::PageTurned: return u"page " + number(news.count);
+    case NewsKind::PageTurned: return u"page " + decimalDigits(news.count);
     case NewsKind::HelpPage: return u"help page";
     case NewsKind::NotSaved: return u"not saved";
     case NewsKind::Saved: return u"saved";
@@ -231,7 +231,8 @@ std::u16string newsWords(const News& news) {
     case NewsKind::Ordinary: return u"ordinary window";
     case NewsKind::Copied: break;
     }
-    return u"copied " + number(news.count) + (news.count == 1 ? u" character" : u" characters");
+    return u"copied " + decimalDigits(news.count) +
+           (news.count == 1 ? u" character" : u" characters");
 }
 
 namespace {
