@@ -36,6 +36,10 @@ int wmain(int argc, wchar_t** argv) {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
+        // Said for the case's log: under load Wine now and then refuses a start it takes a
+        // moment later.
+        std::fprintf(stderr, "CreateProcess failed with error %lu\n",
+                     static_cast<unsigned long>(GetLastError()));
         return CannotStart;
     }
     std::printf("pid %lu\n", static_cast<unsigned long>(process.dwProcessId));

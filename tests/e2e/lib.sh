@@ -105,8 +105,9 @@ start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with t
     shift 2
     [[ $appdata == [A-Za-z]:* ]] || appdata=$(winpath "$appdata")
     local out line code try
-    # Wine's loader itself now and then ends with 1 before the launcher runs (its messages are
-    # kept beside the case's log): nothing was started then, so it is started once more.
+    # Wine's loader itself now and then ends with 1 before the launcher runs, and in a busy
+    # prefix Wine now and then refuses the start (125, the launcher's error beside the case's
+    # log): nothing was started then, so it is started once more. A start that fails twice fails.
     for try in 1 2; do
         out=$E2E_CASE_DIR/launch.$((++E2E_LAUNCHES))
         "${E2E_TRACER[@]}" wine "$E2E_HELPERS/launch.exe" "$appdata" "$(winpath "$exe")" "$@" \
@@ -119,9 +120,7 @@ start_program() {  # APPDATA EXE [ARGS...]: runs EXE through the launcher with t
         [ -n "$line" ] && break
         wait "$E2E_PID"
         code=$?
-        # 125: the system could not start the program; that is the program's fault, not Wine's.
-        [ "$code" -eq 125 ] || [ "$try" -eq 2 ] &&
-            fail "could not start $exe: the launcher ended with exit code $code"
+        [ "$try" -eq 2 ] && fail "could not start $exe: the launcher ended with exit code $code"
     done
     E2E_WINPID=${line#pid }
     echo "$E2E_WINPID" >>"$E2E_CASE_DIR/winpids"
